@@ -1,0 +1,69 @@
+// DemoClock: the one time base. Turns the millisecond tick counter into demo
+// seconds, raises the 130 BPM half-beat/beat/bar flags for exactly one frame,
+// fires the start-up script's sync events and ends the process once demo time
+// passes 180 s.
+// It does not read the music position: audio follows the clock, never the
+// other way round.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum BeatFlags : int32_t {
+  BeatFlagBeat = 0x01,
+  BeatFlagBar = 0x02,
+  BeatFlagHalfBeat = 0x08,
+  SyncFlagPost = 0x10,
+  SyncFlagCameraSwitch = 0x100,
+};
+
+struct SyncEvent {
+  float time;
+  int32_t flags;
+  bool armed;
+  float value;
+};
+
+// The tick seam: SDL_GetTicks by default; tests and the offline capture install
+// a virtual counter so that frame n happens at an exact millisecond.
+typedef uint32_t (*TickSource)();
+
+class DemoClock {
+ public:
+  DemoClock();
+
+  void start();
+  // Last step of every frame. Calls exit(0) once time passes 180 s, so the
+  // frame that crosses the end is never presented.
+  void advance();
+  void addSyncEvent(float eventTime, int32_t flags, float value);
+
+  float startTicks = 0.0f;
+  float frameDelta = 0.0f;
+  float speed = 1.0f;
+  int32_t tempo = 130;
+  float halfBeatTimer = 0.0f;
+  float syncValue = 0.0f;
+  float fpsTimer = 0.0f;
+  int32_t fpsFrames = 0;
+  float beatLength = 60.0f / 130.0f;
+  float halfBeatLength = 30.0f / 130.0f;
+  float fps = 0.0f;
+  uint32_t lastTicks = 0;
+  float time = 0.0f;
+  std::vector<SyncEvent> syncEvents;
+  int32_t beatFlags = 0;
+
+  TickSource ticks;
+};
+
+// Published by the Demo constructor; every animated object reads it.
+extern DemoClock* gClock;
+
+// The advance's own counters. They outlive any one clock, like the statics
+// they are; tests reset them between cases.
+extern uint32_t gHalfBeatCount;
+extern uint32_t gBeatCount;
+
+// Demo time after which advance() ends the process.
+const float DemoEndTime = 180.0f;

@@ -1,0 +1,46 @@
+#include "runtime/LoadingBar.h"
+
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+
+void drawLoadingBar(float fraction) {
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glEnable(GL_BLEND);
+
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 640, 0, 480, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  // White up to 0.95, then a linear fade to black at 1.0: GL clamps c above 1.
+  float c = fraction < 0.5f ? 1.0f : 20.0f - 20.0f * fraction;
+  glColor3f(c, c, c);
+
+  float w = 400.0f * fraction;
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2i(120, 220);
+  glTexCoord2f(1, 0);
+  glVertex2i(static_cast<int>(120 + w), 220);
+  glTexCoord2f(1, 1);
+  glVertex2i(static_cast<int>(140 + w), 260);
+  glTexCoord2f(0, 1);
+  glVertex2i(140, 260);
+  glEnd();
+
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glDisable(GL_BLEND);
+
+  SDL_GL_SwapBuffers();
+}

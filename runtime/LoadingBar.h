@@ -1,0 +1,8 @@
+// The loading bar: one complete frame per call (clear, draw, swap), drawn in a
+// 640x480 orthographic space. The start-up script owns the fractions; this
+// module only draws one of them.
+// It leaves blending off and the modelview matrix mode current, with both
+// matrix stacks as it found them.
+#pragma once
+
+void drawLoadingBar(float fraction);

@@ -1,0 +1,28 @@
+#include "runtime/MainLoop.h"
+
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+
+void drainEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) exit(0);
+    if (event.type == SDL_QUIT) exit(0);
+  }
+}
+
+void runFrame() {
+  drainEvents();
+  // The post chain leaves a letterbox scissor box set; the clear must reach the
+  // whole window, and scissoring is on again while the frame renders.
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  SDL_GL_SwapBuffers();
+}
+
+void runMainLoop() {
+  for (;;) runFrame();
+}

@@ -1,0 +1,13 @@
+// The main loop: events, update, clear, render, swap, with no frame limiter.
+// It does not measure time (the DemoClock does) and never returns: the
+// process ends through exit() on Escape, window close or the end of the show.
+#pragma once
+
+// Empties the SDL event queue. Escape or a window close ends the process with
+// exit(0) at once, before anything of the frame is updated.
+void drainEvents();
+
+// One loop turn: drain, update, clear the whole window, render, swap.
+void runFrame();
+
+[[noreturn]] void runMainLoop();

@@ -1,0 +1,20 @@
+// Window and fixed GL state: the SDL 1.2 window with its OpenGL context, the
+// OpenGL state every later module assumes (perspective projection, modelview
+// current, depth test on, culling off) and the OpenGL 2.0 check.
+// It does not retry, fall back to windowed mode or take settings: a set-up
+// failure prints one line and ends the process with status 1.
+#pragma once
+
+const int WindowWidth = 1024;
+const int WindowHeight = 768;
+
+// SDL init, atexit(SDL_Quit), GL attributes, the 1024x768 full-screen mode,
+// cursor hidden. Returns only on success.
+void initVideo();
+
+// The fixed projection/modelview/depth state. Needs the context of initVideo.
+void initGLState();
+
+// glewInit and the GL_VERSION_2_0 query. Every shader and framebuffer entry
+// point needs them, so a failure prints its message and exits with status 1.
+void initGlew();

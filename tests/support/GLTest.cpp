@@ -1,0 +1,85 @@
+#include "tests/support/GLTest.h"
+
+#include <SDL/SDL.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/Window.h"
+
+void ensureGLContext() {
+  static bool open = false;
+  if (open) return;
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    fprintf(stderr, "GL tests need a display: SDL_Init failed: %s\n", SDL_GetError());
+    abort();
+  }
+  atexit(SDL_Quit);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (!SDL_SetVideoMode(WindowWidth, WindowHeight, 0, SDL_OPENGL)) {
+    fprintf(stderr, "GL tests need a display: SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    abort();
+  }
+  initGLState();
+  initGlew();
+  open = true;
+}
+
+std::vector<uint8_t> readPixels(int x, int y, int w, int h, GLenum buffer) {
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+  glReadBuffer(buffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+  return out;
+}
+
+Rgb readPixel(int x, int y, GLenum buffer) {
+  std::vector<uint8_t> p = readPixels(x, y, 1, 1, buffer);
+  return Rgb{p[0], p[1], p[2]};
+}
+
+std::vector<uint8_t> flipRows(const std::vector<uint8_t>& rgb, int w, int h) {
+  std::vector<uint8_t> out(rgb.size());
+  size_t row = static_cast<size_t>(w) * 3;
+  for (int y = 0; y < h; ++y)
+    std::copy(rgb.begin() + y * row, rgb.begin() + (y + 1) * row, out.begin() + (h - 1 - y) * row);
+  return out;
+}
+
+void writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) {
+    ADD_FAILURE() << "cannot write " << path;
+    return;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * w * 3]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  fclose(f);
+}
+
+GLint glInteger(GLenum name) {
+  GLint v = 0;
+  glGetIntegerv(name, &v);
+  return v;
+}
+
+void GLTest::SetUp() {
+  ensureGLContext();
+  modelviewDepth_ = glInteger(GL_MODELVIEW_STACK_DEPTH);
+  projectionDepth_ = glInteger(GL_PROJECTION_STACK_DEPTH);
+}
+
+void GLTest::TearDown() {
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the test left a GL error pending";
+  EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), modelviewDepth_) << "modelview stack depth changed";
+  EXPECT_EQ(glInteger(GL_PROJECTION_STACK_DEPTH), projectionDepth_) << "projection stack depth changed";
+}
