@@ -46,8 +46,8 @@ class DemoClock {
   float syncValue = 0.0f;
   float fpsTimer = 0.0f;
   int32_t fpsFrames = 0;
-  float beatLength = 60.0f / 130.0f;
-  float halfBeatLength = 30.0f / 130.0f;
+  float beatLength = 0.4615385f;  // 60/130 s
+  float halfBeatLength = 0.2307692f;  // 30/130 s
   float fps = 0.0f;
   uint32_t lastTicks = 0;
   float time = 0.0f;

@@ -1,0 +1,155 @@
+#include "runtime/DemoClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tick seam: each advance reads the next value of this counter.
+uint32_t fakeNow = 0;
+uint32_t fakeTicks() { return fakeNow; }
+
+class DemoClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gHalfBeatCount = 0;
+    gBeatCount = 0;
+    clock.ticks = fakeTicks;
+    fakeNow = 1000;
+    clock.start();
+  }
+  // Advance by whole milliseconds.
+  void step(uint32_t ms) {
+    fakeNow += ms;
+    clock.advance();
+  }
+  DemoClock clock;
+};
+
+TEST_F(DemoClockTest, ConstructionValues) {
+  DemoClock fresh;
+  EXPECT_EQ(fresh.time, 0.0f);
+  EXPECT_EQ(fresh.speed, 1.0f);
+  EXPECT_EQ(fresh.tempo, 130);
+  EXPECT_EQ(fresh.beatLength, 0.4615385f);
+  EXPECT_EQ(fresh.halfBeatLength, 0.2307692f);
+  EXPECT_EQ(fresh.beatFlags, 0);
+  EXPECT_TRUE(fresh.syncEvents.empty());
+}
+
+TEST_F(DemoClockTest, FirstAdvanceMeasuresFromStart) {
+  EXPECT_EQ(clock.startTicks, 1000.0f);
+  step(16);
+  EXPECT_FLOAT_EQ(clock.frameDelta, 0.016f);
+  EXPECT_FLOAT_EQ(clock.time, 0.016f);
+  EXPECT_EQ(clock.lastTicks, 1016u);
+}
+
+TEST_F(DemoClockTest, TickWrapGivesTrueDelta) {
+  fakeNow = 4294967290u;
+  clock.start();
+  fakeNow = 10;
+  clock.advance();
+  EXPECT_FLOAT_EQ(clock.frameDelta, 0.016f);
+}
+
+TEST_F(DemoClockTest, LongFrameRaisesOneHalfBeatAndKeepsTheRest) {
+  step(500);
+  EXPECT_EQ(clock.beatFlags, BeatFlagHalfBeat);
+  EXPECT_NEAR(clock.halfBeatTimer, 0.26923f, 1e-5);
+  step(1);  // short, but the remainder is still above a half-beat
+  EXPECT_TRUE(clock.beatFlags & BeatFlagHalfBeat);
+  EXPECT_TRUE(clock.beatFlags & BeatFlagBeat);
+}
+
+TEST_F(DemoClockTest, HalfBeatFramesGiveBeatEverySecondAndBarEveryEighth) {
+  // Frames of exactly one half-beat: the timer hits the threshold each time.
+  clock.halfBeatLength = 0.25f;
+  int halfBeats = 0, beats = 0, bars = 0;
+  for (int i = 1; i <= 32; ++i) {
+    step(250);
+    ASSERT_TRUE(clock.beatFlags & BeatFlagHalfBeat) << "advance " << i;
+    halfBeats++;
+    bool beat = clock.beatFlags & BeatFlagBeat;
+    bool bar = clock.beatFlags & BeatFlagBar;
+    EXPECT_EQ(beat, i % 2 == 0) << "advance " << i;
+    EXPECT_EQ(bar, i % 8 == 0) << "advance " << i;
+    beats += beat;
+    bars += bar;
+  }
+  EXPECT_EQ(halfBeats, 32);
+  EXPECT_EQ(beats, 16);
+  EXPECT_EQ(bars, 4);
+  EXPECT_EQ(gBeatCount, 16u);
+}
+
+TEST_F(DemoClockTest, FlagsLiveForOneAdvance) {
+  clock.halfBeatLength = 0.25f;
+  step(250);
+  EXPECT_NE(clock.beatFlags, 0);
+  step(10);
+  EXPECT_EQ(clock.beatFlags, 0);
+}
+
+TEST_F(DemoClockTest, SyncEventFiresOnceAtFirstFrameAtOrAfterItsTime) {
+  clock.addSyncEvent(0.5f, 0x100, 3.0f);
+  clock.halfBeatLength = 100.0f;  // keep beat flags out of the way
+  step(400);                      // rendered at t=0
+  EXPECT_EQ(clock.beatFlags, 0);
+  step(100);  // rendered at t=0.4
+  EXPECT_EQ(clock.beatFlags, 0);
+  step(100);  // rendered at t=0.5: fires
+  EXPECT_EQ(clock.beatFlags, 0x100);
+  EXPECT_FLOAT_EQ(clock.syncValue, 3.0f);
+  EXPECT_FALSE(clock.syncEvents[0].armed);
+  step(100);
+  EXPECT_EQ(clock.beatFlags, 0);
+  EXPECT_EQ(clock.syncValue, 0.0f);
+}
+
+TEST_F(DemoClockTest, EventAtZeroFiresInFirstAdvance) {
+  clock.addSyncEvent(0.0f, SyncFlagPost, 0.98f);
+  step(16);
+  EXPECT_TRUE(clock.beatFlags & SyncFlagPost);
+  EXPECT_FLOAT_EQ(clock.syncValue, 0.98f);
+}
+
+TEST_F(DemoClockTest, SimultaneousEventsOrFlagsAndSumValues) {
+  clock.addSyncEvent(0.0f, 0x10, 0.5f);
+  clock.addSyncEvent(0.0f, 0x100, 0.25f);
+  step(16);
+  EXPECT_EQ(clock.beatFlags & 0x110, 0x110);
+  EXPECT_FLOAT_EQ(clock.syncValue, 0.75f);
+}
+
+TEST_F(DemoClockTest, SyncEventCarryingBeatBitCanMakeABar) {
+  // beatCount 0 is a multiple of four, so a beat bit from an event is a bar.
+  clock.addSyncEvent(0.0f, BeatFlagBeat, 0.0f);
+  step(16);
+  EXPECT_TRUE(clock.beatFlags & BeatFlagBar);
+}
+
+TEST_F(DemoClockTest, FpsIsSetOnThe31stAdvance) {
+  for (int i = 0; i < 30; ++i) step(20);
+  EXPECT_EQ(clock.fps, 0.0f);
+  step(20);
+  EXPECT_FLOAT_EQ(clock.fps, 31.0f / (31 * 0.02f));
+  EXPECT_EQ(clock.fpsFrames, 0);
+  EXPECT_EQ(clock.fpsTimer, 0.0f);
+}
+
+TEST_F(DemoClockTest, ExactlyEndTimeDoesNotEnd) {
+  clock.time = 179.0f;
+  step(1000);
+  EXPECT_EQ(clock.time, 180.0f);
+}
+
+TEST_F(DemoClockTest, FirstTimeAboveEndExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        clock.time = 179.99f;
+        step(20);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

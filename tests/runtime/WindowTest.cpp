@@ -1,0 +1,56 @@
+#include "runtime/Window.h"
+
+#include <cmath>
+
+#include "tests/support/GLTest.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+class WindowStateTest : public GLTest {};
+
+TEST_F(WindowStateTest, FixedStateMatchesWhatEveryPassAssumes) {
+  initGLState();
+  EXPECT_EQ(glInteger(GL_MATRIX_MODE), GL_MODELVIEW);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  EXPECT_EQ(vp[2], 1024);
+  EXPECT_EQ(vp[3], 768);
+
+  // gluPerspective(60, 4/3, 0.01, 1000): m[5] = cot(30 deg), m[0] = m[5] / aspect.
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  float f = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+  EXPECT_NEAR(p[5], f, 1e-5);
+  EXPECT_NEAR(p[0], f / (4.0f / 3.0f), 1e-5);
+  EXPECT_NEAR(p[11], -1.0f, 1e-6);
+  GLfloat env = 0;
+  glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+  EXPECT_EQ(static_cast<GLenum>(env), static_cast<GLenum>(GL_MODULATE));
+}
+
+// The demo program itself, in a child process: set-up failures print their
+// one line and end with status 1.
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> env;
+  const char* message;
+};
+
+TEST(WindowFailure, SetUpFailuresPrintOneLineAndExitOne) {
+  const FailureCase cases[] = {
+      {"dummy video driver", {"SDL_VIDEODRIVER=dummy"}, "Couldn't set video mode: OpenGL not available\n"},
+      {"no display", {"DISPLAY="}, "Couldn't set video mode: OpenGL not available\n"},
+      {"OpenGL 1.5 only", {"MESA_GL_VERSION_OVERRIDE=1.5"}, "Error: OpenGL 2.0 not supported\n"},
+  };
+  for (const FailureCase& c : cases) {
+    ProcessResult r = runProcess({DEMO_EXE}, c.env, BUILD_DIR, 60);
+    ASSERT_TRUE(r.exited) << c.name;
+    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": stderr was: " << r.err;
+  }
+}
+
+}  // namespace
