@@ -1,0 +1,61 @@
+// The one table of GLSL programs, by small integer id (0 = no program), and
+// the uniform setters everything that draws goes through. It also carries the
+// depth pre-pass state: while `depthPass` is set, useProgram swaps the program
+// asked for with a depth-pass program and hands it the focal distance.
+// It does not cache uniform locations (each set looks its name up again), does
+// not unload programs and never creates GL objects outside loadProgram.
+#pragma once
+
+#include <map>
+#include <string>
+
+// Every program gets "Tangent" bound to this generic attribute before it is
+// linked, so a display list compiled while no program is current can still
+// send tangents. Not 0 (aliases glVertex) and not 6 or 7, which some drivers
+// alias to fixed-function attributes.
+const int TangentAttribIndex = 5;
+
+// Depth pre-pass programs, loaded by the post stage.
+const int DepthPassProgram = 951;
+const int DepthPassSpriteProgram = 953;     // stands in for program 2
+const int DepthPassHeightmapProgram = 954;  // stands in for program 8
+
+class ShaderLibrary {
+ public:
+  std::map<int, unsigned> programs{{0, 0u}};
+  int currentProgram = 0;
+  bool depthPass = false;
+  float focus = 0.0f;
+
+  // Compiles "data/shaders/<vertexFile>" and "data/shaders/<fragmentFile>",
+  // links them and stores the program under id (replacing an earlier one).
+  // A compile or link failure prints its message to stderr and stdout and
+  // exits with status 1.
+  void loadProgram(int id, const char* vertexFile, const char* fragmentFile);
+
+  // The text of "data/shaders/<name>"; empty when the file cannot be opened.
+  std::string readShaderFile(const char* name);
+
+  // Selects the program of id (or its depth-pass substitute) and sets the
+  // lighting uniforms from light entry 0, or "focus" in the depth pre-pass.
+  void useProgram(int id);
+
+  // Enters the depth pre-pass: program 951 current, "focus" = defaultFocus,
+  // and the stored focus set to defaultFocus only while it is still 0.
+  void beginDepthPass(float defaultFocus);
+
+  // The GL program stored under id; an id never loaded is added as 0.
+  unsigned program(int id);
+
+  void setUniform1f(const char* name, float value);
+  // The location comes from the program of id, the value goes to the program
+  // in use (GL's rule): pass the id of the program in use.
+  void setProgramUniform1f(int id, const char* name, float value);
+  void setProgramUniform1i(int id, const char* name, int value);
+  void setProgramUniform4f(int id, const char* name, float x, float y, float z, float w);
+
+  // glGetAttribLocation in the current program; -1 when it has no such input.
+  int attribLocation(const char* name);
+};
+
+extern ShaderLibrary gShaders;
