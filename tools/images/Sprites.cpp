@@ -71,10 +71,12 @@ Raster makePuffSprite() {
 Raster makeBlobSprite() {
   // A product of identical windows across and down: the picture equals its
   // own transpose, because the two beam quads read it with s and t swapped.
+  // The window reaches zero 2 pixels inside the border, mirrored about the
+  // centre, so the beam's ends and sides fade fully.
   std::vector<float> w(kSpriteSize);
   for (int i = 0; i < kSpriteSize; ++i) {
-    float s = std::sin(3.14159265f * (i + 0.5f) / kSpriteSize);
-    w[i] = std::pow(s, 1.6f);
+    float s = clamp01((i + 0.5f - 2.0f) / (kSpriteSize - 4.0f));
+    w[i] = std::pow(std::sin(3.14159265f * s), 1.6f);
   }
   Raster out(kSpriteSize, kSpriteSize);
   for (int y = 0; y < kSpriteSize; ++y)
