@@ -14,6 +14,10 @@ struct SDL_Surface;
 // to stderr and exits with status 1.
 void loadTextureImage(int slot, const char* path, float wrapMode);
 
-// The checked loader underneath: a 24-bit BGR surface (the caller frees it
-// with SDL_FreeSurface), or nullptr with the reason in *error.
-SDL_Surface* loadBmp24(const char* path, std::string* error);
+// The largest width or height accepted, whatever GL allows.
+const int MaxImageSize = 8192;
+
+// The checked loader underneath, without GL: a 24-bit BGR surface with rows
+// padded to 4 bytes (free it with SDL_FreeSurface), or nullptr with the reason
+// in *error. Width and |height| must be at most maxSize.
+SDL_Surface* loadBmp24(const char* path, int maxSize, std::string* error);

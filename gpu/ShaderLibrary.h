@@ -56,6 +56,10 @@ class ShaderLibrary {
 
   // glGetAttribLocation in the current program; -1 when it has no such input.
   int attribLocation(const char* name);
+
+ private:
+  // -1 for a name the program lacks and for id without a program.
+  int uniformLocation(int id, const char* name);
 };
 
 extern ShaderLibrary gShaders;

@@ -1,6 +1,7 @@
 // The production's entry: no arguments, no configuration.
 #include <cstdlib>
 
+#include "gpu/RenderTarget.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
@@ -9,6 +10,7 @@ int main(int, char**) {
   initVideo();
   initGLState();
   initGlew();
+  recordWindowFramebuffer();
   // Nothing may draw from rand() before this: the whole show's arrangement
   // follows from this one seed.
   srand(1337);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gpu/RenderTarget.h"
 #include "runtime/Window.h"
 
 void ensureGLContext() {
@@ -24,6 +25,7 @@ void ensureGLContext() {
   }
   initGLState();
   initGlew();
+  recordWindowFramebuffer();
   open = true;
 }
 

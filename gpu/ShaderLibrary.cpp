@@ -1,0 +1,158 @@
+#include "gpu/ShaderLibrary.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "scene/LightTable.h"
+
+// A static object: its constructor runs before main and before any context,
+// so it does no GL work.
+ShaderLibrary gShaders;
+
+namespace {
+
+const char* const ShaderFolder = "data/shaders/";
+
+// Both streams get the same text: stdout may be all a viewer's launcher shows,
+// stderr is what a terminal or CI log keeps.
+[[noreturn]] void failWithLog(const char* what, const char* files, int id, const char* log) {
+  fprintf(stderr, "Error %s %s (%i):\n %s\n", what, files, id, log);
+  fprintf(stdout, "Error %s %s (%i):\n %s\n", what, files, id, log);
+  fflush(stdout);
+  exit(1);
+}
+
+void sourceFromFile(ShaderLibrary* library, GLuint shader, const char* file) {
+  std::string text = library->readShaderFile(file);
+  const GLchar* source = text.c_str();
+  const GLint length = static_cast<GLint>(text.size());
+  glShaderSource(shader, 1, &source, &length);
+}
+
+void checkCompiled(GLuint shader, const char* what, const char* file, int id) {
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return;
+  // 512 asked for into 512 zeroed bytes: a log that fills it is cut without
+  // its terminator, so the last byte is kept as one.
+  char log[512] = {};
+  glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+  failWithLog(what, file, id, log);
+}
+
+}  // namespace
+
+std::string ShaderLibrary::readShaderFile(const char* name) {
+  std::string path = std::string(ShaderFolder) + name;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return std::string();
+  std::string text;
+  if (fseek(f, 0, SEEK_END) == 0) {
+    long size = ftell(f);
+    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
+      text.resize(static_cast<size_t>(size));
+      text.resize(fread(&text[0], 1, text.size(), f));
+    }
+  }
+  fclose(f);
+  return text;
+}
+
+void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* fragmentFile) {
+  GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+  GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+  sourceFromFile(this, vertex, vertexFile);
+  sourceFromFile(this, fragment, fragmentFile);
+  glCompileShader(vertex);
+  glCompileShader(fragment);
+  checkCompiled(vertex, "compiling vertex shader", vertexFile, id);
+  checkCompiled(fragment, "compiling fragment shader", fragmentFile, id);
+
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glBindAttribLocation(program, TangentAttribIndex, "Tangent");
+  glLinkProgram(program);
+  // An unlinked program would be stored and silently draw nothing useful.
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[512] = {};
+    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+    std::string files = std::string(vertexFile) + ", " + fragmentFile;
+    failWithLog("linking program", files.c_str(), id, log);
+  }
+  programs[id] = program;
+}
+
+unsigned ShaderLibrary::program(int id) { return programs[id]; }
+
+void ShaderLibrary::useProgram(int id) {
+  if (depthPass) {
+    int substitute = DepthPassProgram;
+    if (id == DepthPassProgram) return;  // already in place; not even "focus"
+    if (id == 2) substitute = DepthPassSpriteProgram;
+    if (id == 8) substitute = DepthPassHeightmapProgram;
+    currentProgram = substitute;
+    glUseProgram(program(substitute));
+    setUniform1f("focus", focus);
+    return;
+  }
+  currentProgram = id;
+  glUseProgram(program(id));
+  if (gLights.enabled[0]) {
+    const Vector3& p = gLights.positions[0];
+    const Vector3& c = gLights.colors[0];
+    setProgramUniform4f(currentProgram, "lightPosition", p.x, p.y, p.z, 1.0f);
+    setProgramUniform4f(currentProgram, "lightColor", c.x, c.y, c.z, 1.0f);
+  } else {
+    // No light drawn yet: a black light, and the position left as it was.
+    setProgramUniform4f(currentProgram, "lightColor", 0.0f, 0.0f, 0.0f, 0.0f);
+  }
+}
+
+void ShaderLibrary::beginDepthPass(float defaultFocus) {
+  // A spline tracker may have set the focus this frame already; it wins.
+  if (focus == 0.0f) focus = defaultFocus;
+  depthPass = true;
+  currentProgram = DepthPassProgram;
+  glUseProgram(program(DepthPassProgram));
+  setUniform1f("focus", defaultFocus);
+}
+
+int ShaderLibrary::uniformLocation(int id, const char* name) {
+  // Program 0 is no program object: asking it would raise GL_INVALID_VALUE,
+  // and a set with no program in use GL_INVALID_OPERATION, where the caller
+  // only wants a no-op.
+  GLuint glName = program(id);
+  if (glName == 0) return -1;
+  return glGetUniformLocation(glName, name);
+}
+
+void ShaderLibrary::setUniform1f(const char* name, float value) {
+  GLint location = uniformLocation(currentProgram, name);
+  if (location != -1) glUniform1f(location, value);
+}
+
+void ShaderLibrary::setProgramUniform1f(int id, const char* name, float value) {
+  GLint location = uniformLocation(id, name);
+  if (location != -1) glUniform1f(location, value);
+}
+
+void ShaderLibrary::setProgramUniform1i(int id, const char* name, int value) {
+  GLint location = uniformLocation(id, name);
+  if (location != -1) glUniform1i(location, value);
+}
+
+void ShaderLibrary::setProgramUniform4f(int id, const char* name, float x, float y, float z, float w) {
+  GLint location = uniformLocation(id, name);
+  if (location != -1) glUniform4f(location, x, y, z, w);
+}
+
+int ShaderLibrary::attribLocation(const char* name) {
+  GLuint current = program(currentProgram);
+  if (current == 0) return -1;
+  return glGetAttribLocation(current, name);
+}

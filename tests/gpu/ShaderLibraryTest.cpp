@@ -1,0 +1,250 @@
+// The shader library against llvmpipe: loading, the exit paths (in a child
+// process), the depth-pass substitution and the lighting uniforms.
+#include "gpu/ShaderLibrary.h"
+
+#include <memory>
+
+#include "scene/LightTable.h"
+#include "tests/gpu/ShaderDir.h"
+#include "tests/support/GLTest.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+const char* const LitVertex =
+    "uniform vec4 lightPosition;\n"
+    "uniform vec4 lightColor;\n"
+    "uniform float focus;\n"
+    "attribute vec3 Tangent;\n"
+    "varying vec4 shade;\n"
+    "void main() {\n"
+    "  shade = lightPosition + lightColor + vec4(Tangent, focus);\n"
+    "  gl_Position = ftransform();\n"
+    "}\n";
+const char* const PlainFragment =
+    "varying vec4 shade;\n"
+    "void main() { gl_FragColor = shade; }\n";
+
+class ShaderLibraryTest : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    dir.reset(new ShaderDir());
+    dir->write("lit.vert", LitVertex);
+    dir->write("plain.frag", PlainFragment);
+    saved = gShaders;
+    savedLights = gLights;
+    gShaders = ShaderLibrary();
+    gLights = LightTable();
+  }
+  void TearDown() override {
+    glUseProgram(0);
+    gShaders = saved;
+    gLights = savedLights;
+    dir.reset();
+    GLTest::TearDown();
+  }
+
+  float uniform1(int id, const char* name) {
+    GLuint program = gShaders.programs[id];
+    GLfloat v = -999.0f;
+    glGetUniformfv(program, glGetUniformLocation(program, name), &v);
+    return v;
+  }
+  std::vector<float> uniform4(int id, const char* name) {
+    GLuint program = gShaders.programs[id];
+    std::vector<float> v(4, -999.0f);
+    glGetUniformfv(program, glGetUniformLocation(program, name), v.data());
+    return v;
+  }
+  // Loads the same sources under each id, so every program has "focus".
+  void loadAll(std::initializer_list<int> ids) {
+    for (int id : ids) gShaders.loadProgram(id, "lit.vert", "plain.frag");
+  }
+
+  std::unique_ptr<ShaderDir> dir;
+  ShaderLibrary saved;
+  LightTable savedLights;
+};
+
+TEST_F(ShaderLibraryTest, StartsWithOnlyTheEmptyProgram) {
+  ShaderLibrary fresh;
+  EXPECT_EQ(fresh.programs, (std::map<int, unsigned>{{0, 0u}}));
+  EXPECT_EQ(fresh.currentProgram, 0);
+  EXPECT_FALSE(fresh.depthPass);
+  EXPECT_EQ(fresh.focus, 0.0f);
+}
+
+TEST_F(ShaderLibraryTest, ReadsShaderFilesWholeAndMissingOnesAsEmpty) {
+  dir->write("odd.glsl", std::string("line one\nline two\0tail", 23));
+  EXPECT_EQ(gShaders.readShaderFile("odd.glsl"), std::string("line one\nline two\0tail", 23));
+  EXPECT_EQ(gShaders.readShaderFile("absent.vert"), "");
+}
+
+TEST_F(ShaderLibraryTest, LoadsLinkedProgramWithTangentOnTheFixedIndex) {
+  loadAll({7});
+  GLuint program = gShaders.programs[7];
+  ASSERT_NE(program, 0u);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  EXPECT_EQ(linked, GL_TRUE);
+  gShaders.useProgram(7);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(program));
+  EXPECT_EQ(gShaders.attribLocation("Tangent"), TangentAttribIndex);
+  EXPECT_EQ(gShaders.attribLocation("Bitangent"), -1);
+}
+
+TEST_F(ShaderLibraryTest, LoadingAnIdTwiceKeepsTheSecondProgram) {
+  loadAll({7});
+  GLuint first = gShaders.programs[7];
+  loadAll({7});
+  EXPECT_NE(gShaders.programs[7], first);
+  gShaders.useProgram(7);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[7]));
+}
+
+TEST_F(ShaderLibraryTest, IdNeverLoadedSelectsNoProgramWithoutGLError) {
+  loadAll({7});
+  gShaders.useProgram(7);
+  gShaders.useProgram(42);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+  EXPECT_EQ(gShaders.currentProgram, 42);
+  ASSERT_EQ(gShaders.programs.count(42), 1u);
+  EXPECT_EQ(gShaders.programs[42], 0u);
+  // Every set is a silent no-op on no program.
+  gShaders.setUniform1f("focus", 1.0f);
+  gShaders.setProgramUniform1i(42, "colorMap", 0);
+  EXPECT_EQ(gShaders.attribLocation("Tangent"), -1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderLibraryTest, LightingUniformsBeforeAndAfterALight) {
+  loadAll({7});
+  gShaders.useProgram(7);
+  gShaders.setProgramUniform4f(7, "lightPosition", 9.0f, 8.0f, 7.0f, 6.0f);
+  gShaders.setProgramUniform4f(7, "lightColor", 0.5f, 0.5f, 0.5f, 0.5f);
+
+  // No light yet: black light, position untouched.
+  gShaders.useProgram(7);
+  EXPECT_EQ(uniform4(7, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(uniform4(7, "lightPosition"), (std::vector<float>{9, 8, 7, 6}));
+
+  // The stored fourth components are replaced by 1.
+  gLights.enabled[0] = true;
+  gLights.colors[0] = Vector3{0.25f, 0.5f, 0.75f, 0.1f};
+  gLights.positions[0] = Vector3{1.0f, -2.0f, 3.0f, 5.0f};
+  gShaders.useProgram(7);
+  EXPECT_EQ(uniform4(7, "lightColor"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(uniform4(7, "lightPosition"), (std::vector<float>{1, -2, 3, 1}));
+}
+
+TEST_F(ShaderLibraryTest, DepthPassSubstitutesAndSendsTheStoredFocus) {
+  loadAll({2, 7, 8, 951, 953, 954});
+  gShaders.focus = 12.5f;
+  gShaders.beginDepthPass(26.0f);
+  EXPECT_TRUE(gShaders.depthPass);
+  EXPECT_EQ(gShaders.focus, 12.5f);  // a tracker's focus wins over the default
+  EXPECT_EQ(gShaders.currentProgram, 951);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[951]));
+  EXPECT_EQ(uniform1(951, "focus"), 26.0f);  // the argument, not the stored value
+
+  struct Case {
+    int requested, substitute;
+  } cases[] = {{2, 953}, {8, 954}, {0, 951}, {7, 951}, {13, 951}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.requested);
+    gShaders.useProgram(2);  // something other than the expected substitute first
+    gShaders.useProgram(8);
+    gShaders.useProgram(c.requested);
+    EXPECT_EQ(gShaders.currentProgram, c.substitute);
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.substitute]));
+    EXPECT_EQ(uniform1(c.substitute, "focus"), 12.5f);
+  }
+  // No lighting uniforms in this pass.
+  gLights.enabled[0] = true;
+  gLights.colors[0] = Vector3{1, 1, 1, 1};
+  gShaders.useProgram(7);
+  EXPECT_EQ(uniform4(951, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
+}
+
+TEST_F(ShaderLibraryTest, DepthPassRequestFor951ChangesNothing) {
+  loadAll({2, 951, 953});
+  gShaders.beginDepthPass(26.0f);
+  gShaders.useProgram(2);
+  gShaders.focus = 3.0f;
+  gShaders.useProgram(951);
+  EXPECT_EQ(gShaders.currentProgram, 953);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[953]));
+  EXPECT_EQ(uniform1(953, "focus"), 26.0f);
+  EXPECT_EQ(uniform1(951, "focus"), 26.0f);
+}
+
+TEST_F(ShaderLibraryTest, DefaultFocusOnlyReplacesZero) {
+  loadAll({951});
+  gShaders.beginDepthPass(26.0f);
+  EXPECT_EQ(gShaders.focus, 26.0f);
+  gShaders.beginDepthPass(40.0f);
+  EXPECT_EQ(gShaders.focus, 26.0f);
+  EXPECT_EQ(uniform1(951, "focus"), 40.0f);
+}
+
+TEST_F(ShaderLibraryTest, SamplerAndFloatSettersReachTheProgramInUse) {
+  dir->write("tex.frag",
+             "uniform sampler2D colorMap;\nuniform float time;\nvarying vec4 shade;\n"
+             "void main() { gl_FragColor = texture2D(colorMap, shade.xy) * time; }\n");
+  gShaders.loadProgram(9, "lit.vert", "tex.frag");
+  gShaders.useProgram(9);
+  gShaders.setProgramUniform1i(9, "colorMap", 2);
+  gShaders.setProgramUniform1f(9, "time", 4.5f);
+  GLuint program = gShaders.programs[9];
+  GLint sampler = -1;
+  glGetUniformiv(program, glGetUniformLocation(program, "colorMap"), &sampler);
+  EXPECT_EQ(sampler, 2);
+  EXPECT_EQ(uniform1(9, "time"), 4.5f);
+  gShaders.setUniform1f("time", 1.5f);
+  EXPECT_EQ(uniform1(9, "time"), 1.5f);
+}
+
+// Exit paths run in the AddressSanitizer child: exit code and both streams.
+struct FailureCase {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+  const char* message;  // the text before the info log
+};
+
+TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
+  dir->write("broken.vert", "void main() { gl_Position = nonsense; }\n");
+  dir->write("broken.frag", "void main() { gl_FragColor = alsoNonsense; }\n");
+  // Compiles, but a program without a vertex main() cannot link.
+  dir->write("nomain.vert", "vec4 helper() { return vec4(1.0); }\n");
+  const FailureCase cases[] = {
+      // Both broken: only the vertex shader is reported.
+      {"vertex", "broken.vert", "broken.frag", "Error compiling vertex shader broken.vert (7):\n "},
+      {"fragment", "lit.vert", "broken.frag", "Error compiling fragment shader broken.frag (7):\n "},
+      {"missing file", "lit.vert", "absent.frag", "Error compiling fragment shader absent.frag (7):\n "},
+      {"link", "nomain.vert", "plain.frag", "Error linking program nomain.vert, plain.frag (7):\n "},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessResult r = runProcess({GPU_CHILD, "program", c.vertex, c.fragment}, {"ASAN_OPTIONS=detect_leaks=0"},
+                                 dir->root(), 60.0);
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, r.err);
+    // One report only, ending in the log and a newline.
+    EXPECT_EQ(r.err.find("Error", 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.back(), '\n');
+  }
+}
+
+TEST_F(ShaderLibraryTest, GoodProgramLoadsInTheChild) {
+  ProcessResult r =
+      runProcess({GPU_CHILD, "program", "lit.vert", "plain.frag"}, {"ASAN_OPTIONS=detect_leaks=0"}, dir->root(), 60.0);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "linked\n");
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
