@@ -9,6 +9,10 @@
 // A static object: constructed before main, before any context, no GL work.
 TextureTable gTextures;
 
+namespace {
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+}  // namespace
+
 unsigned TextureTable::texture(int slot) { return textures[slot]; }
 
 void TextureTable::uploadTexture(int slot, SDL_Surface* surface, float wrapMode) {
@@ -25,7 +29,15 @@ void TextureTable::uploadTexture(int slot, SDL_Surface* surface, float wrapMode)
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
   // SDL's first row is the image's top row; it becomes t = 0, so content
   // that wants the top at the top of a quad maps t = 0 there.
-  gluBuild2DMipmaps(GL_TEXTURE_2D, 3, surface->w, surface->h, GL_BGR_EXT, GL_UNSIGNED_BYTE, surface->pixels);
+  if (isPowerOfTwo(surface->w) && isPowerOfTwo(surface->h)) {
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, surface->w, surface->h, GL_BGR_EXT, GL_UNSIGNED_BYTE, surface->pixels);
+  } else {
+    // GLU rescales other sizes to a power of two and, measured with Mesa's
+    // GLU, leaves the last row black when it stretches the width. GL 2.0
+    // takes any size, so the image goes in as it is and GL builds the chain.
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, surface->w, surface->h, 0, GL_BGR_EXT, GL_UNSIGNED_BYTE, surface->pixels);
+  }
   textures[slot] = name;
 }
 
