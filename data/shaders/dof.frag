@@ -1,0 +1,24 @@
+#version 110
+// Depth-of-field composite, drawn to the window: the sharp scene where the
+// pre-pass says "in focus", the quarter-size blurred scene-plus-bloom where it
+// says "blurred". The bloom must show in focus too, so the sharp side gets
+// back the part of the blurred picture that is brighter than the scene,
+// weighted towards bright light so ordinary edges do not haze over.
+// Also the lens: a soft vignette and faint scan lines. Alpha is 1.
+uniform sampler2D colorMap;
+uniform sampler2D normalMap;
+uniform sampler2D heightMap;
+varying vec2 texCoord;
+
+void main() {
+  vec3 sharp = texture2D(colorMap, texCoord).rgb;
+  vec3 soft = texture2D(normalMap, texCoord).rgb;
+  float blur = 1.0 - texture2D(heightMap, texCoord).r;
+  float softPeak = max(soft.r, max(soft.g, soft.b));
+  vec3 glow = max(soft - sharp, 0.0) * smoothstep(0.35, 0.9, softPeak);
+  vec3 c = mix(sharp + glow, soft, blur);
+  vec2 v = texCoord - 0.5;
+  c *= 1.0 - 0.45 * dot(v, v);
+  c *= 0.96 + 0.04 * sin(gl_FragCoord.y * 3.14159);
+  gl_FragColor = vec4(c, 1.0);
+}

@@ -1,0 +1,15 @@
+#version 110
+// Depth pre-pass: writes how sharp this surface should look, 1 in focus down
+// to 0 fully blurred. Storing sharpness rather than blur makes a cleared
+// (black) target mean "background, blurred", whatever the scene leaves empty.
+// The blur follows the thin-lens circle of confusion |d - focus| / d, with a
+// small in-focus band so the subject stays crisp.
+uniform float focus;
+varying float eyeDepth;
+
+void main() {
+  float d = max(eyeDepth, 0.01);
+  float blur = clamp((abs(d - focus) / d - 0.12) * 1.3, 0.0, 1.0);
+  // Alpha 1: the pre-pass draws with whatever blending the nodes switch on.
+  gl_FragColor = vec4(vec3(1.0 - blur), 1.0);
+}

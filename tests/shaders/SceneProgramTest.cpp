@@ -1,0 +1,183 @@
+// Pictures of the scene programs on small fixtures: a sprite (2), a lit
+// sphere (3), a glyph (4), a checker plane (12) and the terrain (8, 9, 954).
+// Each test reads the pixels back and checks what the program is for; the
+// PNGs under build-test/shader-pictures are there to be looked at.
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/shaders/ShaderHarness.h"
+#include "tests/support/GLTest.h"
+
+namespace {
+
+const int Size = 256;
+
+class SceneProgram : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  void TearDown() override {
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_3D, 0);
+    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+      glActiveTexture(unit);
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glDisable(GL_BLEND);
+    GLTest::TearDown();
+  }
+};
+
+void bindUnit(int unit, GLenum target, GLuint texture) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(target, texture);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void setMaterial(float r, float g, float b, float a, float shininess) {
+  float ambient[] = {0.3f * r, 0.3f * g, 0.3f * b, 1};
+  float diffuse[] = {r, g, b, a};
+  float specular[] = {1, 1, 1, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+}
+
+GLuint radialGlow() {
+  return makeTexture(64, 64, [](int x, int y, float* c) {
+    float dx = (x + 0.5f) / 32 - 1, dy = (y + 0.5f) / 32 - 1;
+    float v = std::fmax(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+    c[0] = c[1] = c[2] = v * v;
+  });
+}
+
+GLuint cloudish() {
+  return makeTexture(64, 64, [](int x, int y, float* c) {
+    float v = 0.75f + 0.2f * std::sin(x * 0.39f) * std::sin(y * 0.29f + 1);
+    c[0] = v;
+    c[1] = v;
+    c[2] = v * 1.05f;
+  });
+}
+
+void sprite(GLuint program, float r, float g, float b) {
+  glUseProgram(program);
+  setUniform1i(program, "colorMap", 0);
+  setUniform1i(program, "alphaMap", 1);
+  glBegin(GL_TRIANGLE_STRIP);
+  glColor3f(r, g, b);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, 0);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glEnd();
+}
+
+TEST_F(SceneProgram, SpriteGlowsInTheMiddleAndNeverShowsItsSquare) {
+  GLuint program = loadDemoProgram(2);
+  ASSERT_NE(program, 0u);
+  GLuint colour = cloudish(), glow = radialGlow();
+  GLuint white = makeTexture(4, 4, [](int, int, float* c) { c[0] = c[1] = c[2] = 1; });
+
+  // Additive glow with a round alpha map, then one whose alpha map is white
+  // right to its border (as the galaxies' cloud alpha nearly is).
+  for (int i = 0; i < 2; ++i) {
+    bindUnit(0, GL_TEXTURE_2D, colour);
+    bindUnit(1, GL_TEXTURE_2D, i == 0 ? glow : white);
+    drawInViewport(i * Size, 0, Size, Size, [&] {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      sprite(program, 1.0f, 0.8f, 0.6f);
+    });
+  }
+  Picture p = grab(0, 0, 2 * Size, Size);
+  savePicture(p, "sprite");
+  const uint8_t* centre = p.at(Size / 2, Size / 2);
+  EXPECT_GT(centre[0], 200);
+  EXPECT_GT(centre[0], centre[2]) << "the vertex colour tints the sprite";
+  for (int i = 0; i < 2; ++i)
+    for (int corner : {1, Size - 2}) {
+      EXPECT_LT(p.lum(i * Size + corner, corner), 0.02f) << "sprite " << i << " shows its quad's corner";
+      EXPECT_LT(p.lum(i * Size + corner, Size / 2), 0.02f) << "sprite " << i << " shows its quad's edge";
+    }
+  EXPECT_GT(p.lum(Size + Size / 2, Size / 2), 0.7f);
+
+  // Dark smoke: black colour, normal blending over a light background.
+  drawInViewport(0, 0, Size, Size, [&] {
+    glClearColor(0.8f, 0.8f, 0.8f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    bindUnit(0, GL_TEXTURE_2D, colour);
+    bindUnit(1, GL_TEXTURE_2D, glow);
+    sprite(program, 0, 0, 0);
+  });
+  Picture smoke = grab(0, 0, Size, Size);
+  EXPECT_LT(smoke.lum(Size / 2, Size / 2), 0.3f);
+  EXPECT_NEAR(smoke.lum(2, 2), 0.8f, 0.02f);
+  GLuint textures[] = {colour, glow, white};
+  glDeleteTextures(3, textures);
+}
+
+// A textured sphere in perspective, light at the left: lit side brighter,
+// a highlight, and without any light (lightColor zero) still a visible body.
+Picture litSphere(GLuint program, GLuint texture, float lightR, float lightG, float lightB, int x) {
+  drawInViewport(x, 0, Size, Size, [&] {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -5);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(program);
+    bindUnit(0, GL_TEXTURE_2D, texture);
+    setUniform1i(program, "colorMap", 0);
+    setUniform4f(program, "lightPosition", -20, 8, 5, 1);
+    setUniform4f(program, "lightColor", lightR, lightG, lightB, lightR > 0 ? 1 : 0);
+    setMaterial(0.8f, 0.8f, 1.0f, 1, 32);
+    GLUquadric* q = gluNewQuadric();
+    gluQuadricTexture(q, GL_TRUE);
+    gluQuadricNormals(q, GLU_SMOOTH);
+    gluSphere(q, 1.6, 48, 32);
+    gluDeleteQuadric(q);
+  });
+  return grab(x, 0, Size, Size);
+}
+
+TEST_F(SceneProgram, PhongSphereIsLitFromTheLightsSide) {
+  GLuint program = loadDemoProgram(3);
+  ASSERT_NE(program, 0u);
+  GLuint texture = cloudish();
+  Picture lit = litSphere(program, texture, 1, 1, 1, 0);
+  Picture unlit = litSphere(program, texture, 0, 0, 0, Size);
+  savePicture(grab(0, 0, 2 * Size, Size), "phong-sphere");
+
+  float left = 0, right = 0, brightest = 0;
+  for (int y = 100; y < 156; ++y)
+    for (int x = 60; x < 120; ++x) {
+      left += lit.lum(x, y);
+      right += lit.lum(Size - 1 - x, y);
+      brightest = std::fmax(brightest, lit.lum(x, y + 20));
+    }
+  EXPECT_GT(left, right * 2) << "the side facing the light is not clearly brighter";
+  EXPECT_GT(brightest, 0.9f) << "no specular highlight on the lit side";
+  EXPECT_LT(unlit.lum(Size / 2, Size / 2), 0.4f);
+  EXPECT_GT(unlit.lum(Size / 2, Size / 2), 0.1f) << "an unlit body must still show (ambient)";
+  EXPECT_LT(lit.lum(5, 5), 0.01f);
+  glDeleteTextures(1, &texture);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "tests/shaders/ShaderHarness.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/GLTest.h"
+
+const std::vector<ProgramFiles>& demoPrograms() {
+  static const std::vector<ProgramFiles> table = {
+      {2, "sprite.vert", "sprite.frag"},          {3, "vsTest.shader", "fragTest.shader"},
+      {4, "swirl.vert", "swirl.frag"},            {6, "terrain.vert", "terrain.frag"},
+      {7, "simple.vert", "simple.frag"},          {8, "heightmap.vert", "heightmap.frag"},
+      {9, "heightmap.vert", "line.frag"},         {10, "terrain.vert", "line.frag"},
+      {11, "simple.vert", "supersimple.frag"},    {12, "dofPrePass.vert", "checker.frag"},
+      {13, "simple.vert", "tv.frag"},             {100, "simple.vert", "brightpass.frag"},
+      {101, "simple.vert", "gauss7rows.frag"},    {102, "simple.vert", "gauss7cols.frag"},
+      {103, "simple.vert", "simple.frag"},        {104, "simple.vert", "swirl.frag"},
+      {951, "dofPrePass.vert", "dofPrePass.frag"}, {952, "simple.vert", "dof.frag"},
+      {953, "dofPrePass.vert", "dofPrePassPart.frag"}, {954, "DOFheightmap.vert", "dofPrePass.frag"},
+      {955, "simple.vert", "tv.frag"},
+  };
+  return table;
+}
+
+const ProgramFiles& programFiles(int id) {
+  for (const ProgramFiles& p : demoPrograms())
+    if (p.id == id) return p;
+  ADD_FAILURE() << "no program " << id << " in the table";
+  return demoPrograms().front();
+}
+
+std::vector<ShaderFile> shaderFiles() {
+  std::vector<ShaderFile> files;
+  auto add = [&](const std::string& name, GLenum stage) {
+    for (const ShaderFile& f : files)
+      if (f.name == name) return;
+    files.push_back({name, stage});
+  };
+  for (const ProgramFiles& p : demoPrograms()) {
+    add(p.vertexFile, GL_VERTEX_SHADER);
+    add(p.fragmentFile, GL_FRAGMENT_SHADER);
+  }
+  return files;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+static GLuint compile(GLenum stage, const std::string& file, LinkResult& r) {
+  std::string text = readText("data/shaders/" + file);
+  if (text.empty()) r.log += file + ": missing or empty\n";
+  GLuint s = glCreateShader(stage);
+  const char* src = text.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    r.log += file + ": " + log + "\n";
+  }
+  return ok ? s : 0;
+}
+
+LinkResult linkFiles(const std::string& vertexFile, const std::string& fragmentFile) {
+  LinkResult r;
+  GLuint vs = compile(GL_VERTEX_SHADER, vertexFile, r);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentFile, r);
+  r.compiled = vs && fs;
+  if (!r.compiled) return r;
+  r.program = glCreateProgram();
+  glAttachShader(r.program, vs);
+  glAttachShader(r.program, fs);
+  glLinkProgram(r.program);
+  GLint ok = 0;
+  glGetProgramiv(r.program, GL_LINK_STATUS, &ok);
+  r.linked = ok;
+  if (!ok) {
+    char log[2048] = {0};
+    glGetProgramInfoLog(r.program, sizeof log - 1, nullptr, log);
+    r.log += std::string("link: ") + log + "\n";
+  }
+  return r;
+}
+
+GLuint loadDemoProgram(int id) {
+  const ProgramFiles& p = programFiles(id);
+  LinkResult r = linkFiles(p.vertexFile, p.fragmentFile);
+  EXPECT_TRUE(r.linked) << "program " << id << ":\n" << r.log;
+  return r.linked ? r.program : 0;
+}
+
+void setUniform1f(GLuint program, const char* name, float v) { glUniform1f(glGetUniformLocation(program, name), v); }
+void setUniform1i(GLuint program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
+void setUniform4f(GLuint program, const char* name, float x, float y, float z, float w) {
+  glUniform4f(glGetUniformLocation(program, name), x, y, z, w);
+}
+
+GLuint makeTexture(int w, int h, const std::function<void(int, int, float*)>& f, bool clamp) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float c[3] = {0, 0, 0};
+      f(x, y, c);
+      for (int k = 0; k < 3; ++k)
+        px[(static_cast<size_t>(y) * w + x) * 3 + k] =
+            static_cast<uint8_t>(std::lround(std::fmin(std::fmax(c[k], 0.0f), 1.0f) * 255.0f));
+    }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, 3, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  return t;
+}
+
+GLuint makeNoiseVolume() {
+  const int n = 32;
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * n * 4);
+  uint32_t state = 1337;
+  for (uint8_t& b : px) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<uint8_t>((state >> 24) / 2);  // about the 0..128 of the real red channel
+  }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_3D, t);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_REPEAT);
+  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA, n, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindTexture(GL_TEXTURE_3D, 0);
+  return t;
+}
+
+GLuint textureFromBackBuffer(int x, int y, int w, int h) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glReadBuffer(GL_BACK);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, x, y, w, h, 0);
+  return t;
+}
+
+void drawInViewport(int x, int y, int w, int h, const std::function<void()>& draw) {
+  glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  // Flat pictures draw in one plane, often several times: no depth test
+  // unless the drawing asks for it.
+  glDisable(GL_DEPTH_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 0, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  draw();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+  glUseProgram(0);
+}
+
+void unitQuad() {
+  glBegin(GL_QUADS);
+  glColor3f(1, 1, 1);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
+  glEnd();
+}
+
+Picture grab(int x, int y, int w, int h) {
+  Picture p;
+  p.w = w;
+  p.h = h;
+  p.rgb = readPixels(x, y, w, h);
+  return p;
+}
+
+void savePicture(const Picture& p, const std::string& name) {
+  std::string dir = std::string(BUILD_DIR) + "/shader-pictures";
+  mkdir(dir.c_str(), 0755);
+  writePng(dir + "/" + name + ".png", p.w, p.h, flipRows(p.rgb, p.w, p.h));
+}

@@ -1,0 +1,79 @@
+// Small GL scaffolding for the shader tests: the table of every program the
+// demo links (id and its two files), a compile-and-link helper with plain GL
+// calls that reports the info logs, procedural textures, and a way to draw a
+// quad with a program into a corner of the back buffer and read it back.
+// It does not go through the engine's shader library: these tests check the
+// GLSL files themselves, whatever loads them.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ProgramFiles {
+  int id;
+  const char* vertexFile;
+  const char* fragmentFile;
+};
+
+// Every program the demo loads, the start-up script's and the post stage's.
+const std::vector<ProgramFiles>& demoPrograms();
+const ProgramFiles& programFiles(int id);
+
+// Every shader file once, with its stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER).
+struct ShaderFile {
+  std::string name;
+  GLenum stage;
+};
+std::vector<ShaderFile> shaderFiles();
+
+std::string readText(const std::string& path);
+
+struct LinkResult {
+  GLuint program = 0;
+  bool compiled = false;
+  bool linked = false;
+  std::string log;  // compile and link logs, empty when all is well
+};
+
+// Compiles data/shaders/<vertexFile> and <fragmentFile> (relative to the
+// working directory, the build tree) and links them.
+LinkResult linkFiles(const std::string& vertexFile, const std::string& fragmentFile);
+
+// Links the program of `id` from demoPrograms(); fails the test on error.
+GLuint loadDemoProgram(int id);
+
+void setUniform1f(GLuint program, const char* name, float v);
+void setUniform1i(GLuint program, const char* name, int v);
+void setUniform4f(GLuint program, const char* name, float x, float y, float z, float w);
+
+// RGB texture from a generator f(x, y) -> (r, g, b) in 0..1, mipmapped and
+// repeating unless `clamp`.
+GLuint makeTexture(int w, int h, const std::function<void(int, int, float*)>& f, bool clamp = false);
+// 32^3 RGBA value noise, repeating, linear: a stand-in for the noise volume.
+GLuint makeNoiseVolume();
+
+// A 2D texture from the bottom-up RGB rows of a region of the back buffer.
+GLuint textureFromBackBuffer(int x, int y, int w, int h);
+
+// Sets a 640x480-style orthographic view over the viewport (x, y, w, h) of
+// the window and restores everything afterwards. Inside `draw` the unit
+// square (0..1) fills the viewport, as in the post chain.
+void drawInViewport(int x, int y, int w, int h, const std::function<void()>& draw);
+void unitQuad();
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;  // bottom-up rows, as glReadPixels gives them
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+  float lum(int x, int y) const {
+    const uint8_t* p = at(x, y);
+    return (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.0f;
+  }
+};
+Picture grab(int x, int y, int w, int h);
+// Writes the picture as build-tree shader-pictures/<name>.png to be looked at.
+void savePicture(const Picture& p, const std::string& name);
