@@ -1,0 +1,37 @@
+// Channel: the playing music. The audio callback pulls frames from a decoded
+// Sound at a playback rate (frequency / 44.1 kHz) set from the main thread.
+// At the natural rate it copies the decoded samples exactly; other rates are
+// resampled linearly.
+// It does not open devices or decode, and nothing in it blocks: the two
+// threads share only atomics, so a slow frame on the main thread can never
+// hold up the callback.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class Sound;
+
+class Channel {
+ public:
+  // Starts at sample 0 of sound, which must outlive the channel.
+  explicit Channel(const Sound* sound);
+
+  // Audio thread: fills frames stereo frames, silence past the end.
+  void mix(int16_t* out, int frames);
+
+  // Main thread: playback frequency in Hz; MusicRate plays at the natural rate.
+  void setFrequency(float hz);
+  float frequency() const { return hz_.load(std::memory_order_relaxed); }
+  // True once the callback has run past the last sample.
+  bool finished() const { return finished_.load(std::memory_order_acquire); }
+
+ private:
+  const Sound* sound_;
+  std::atomic<float> hz_;
+  std::atomic<bool> finished_{false};
+  // Audio thread only: the read position in frames, whole and fraction apart
+  // so the natural rate stays an exact copy however long the music.
+  uint64_t frame_ = 0;
+  double fraction_ = 0.0;
+};

@@ -1,0 +1,31 @@
+// Sound: one music file decoded completely into memory as 44.1 kHz, 16-bit,
+// interleaved stereo PCM, so playback never reads the file or decodes while
+// the show runs. Decoding is gapless: sample 0 is the first sample the encoder
+// was given (LAME's delay and padding are trimmed), which keeps the music on
+// the clock's beat grid.
+// It does not play anything (Channel does). Files at other rates are
+// resampled by the decoder, which then cannot promise sample-exact timing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+const int MusicRate = 44100;
+const int MusicChannels = 2;
+// Decoding stops here: a huge or endless stream cannot eat the memory. The
+// show lasts 180 s, so the cap cuts nothing a viewer could hear.
+const double MaxMusicSeconds = 400.0;
+
+class Sound {
+ public:
+  // The whole file, or nullptr with *whyNot saying what is wrong with it
+  // (missing, empty, not MPEG audio, decode error).
+  static Sound* decode(const std::string& path, std::string* whyNot);
+
+  size_t frames() const { return samples.size() / MusicChannels; }
+
+  std::vector<int16_t> samples;  // L, R, L, R, ...
+  bool truncated = false;        // the file ran past MaxMusicSeconds
+};

@@ -1,0 +1,90 @@
+#include "audio/SoundSystem.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "audio/Channel.h"
+#include "audio/Sound.h"
+
+namespace {
+
+void musicOff(const std::string& why) { fprintf(stderr, "Music off, the show runs silently: %s\n", why.c_str()); }
+
+}  // namespace
+
+SoundSystem::SoundSystem() {}
+
+SoundSystem::~SoundSystem() {
+  if (deviceOpen_) SDL_CloseAudio();
+  if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  delete channel_.load();
+}
+
+bool SoundSystem::init() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    musicOff(std::string("no audio device (") + SDL_GetError() + "); connect one or set SDL_AUDIODRIVER");
+    return false;
+  }
+  audioInitialised_ = true;
+  SDL_AudioSpec desired;
+  std::memset(&desired, 0, sizeof desired);
+  desired.freq = 44100;
+  desired.format = AUDIO_S16SYS;
+  desired.channels = 2;
+  desired.samples = AudioBufferFrames;
+  desired.callback = &SoundSystem::fill;
+  desired.userdata = this;
+  // No "obtained" spec: SDL then converts to what the device takes, so the
+  // callback always sees exactly the decoded format.
+  if (SDL_OpenAudio(&desired, nullptr) < 0) {
+    musicOff(std::string("cannot open the audio device (") + SDL_GetError() + "); check SDL_AUDIODRIVER");
+    return false;
+  }
+  deviceOpen_ = true;
+  return true;
+}
+
+Sound* SoundSystem::createSound(const std::string& path) {
+  if (!deviceOpen_) return nullptr;
+  std::string why;
+  Sound* sound = Sound::decode(path, &why);
+  if (!sound) {
+    musicOff(why);
+    return nullptr;
+  }
+  if (sound->truncated)
+    fprintf(stderr, "Music: \"%s\" runs past %.0f s; only its start is played\n", path.c_str(), MaxMusicSeconds);
+  return sound;
+}
+
+Channel* SoundSystem::playSound(Sound* sound) {
+  if (!deviceOpen_ || !sound) return nullptr;
+  Channel* channel = new Channel(sound);
+  // Published before unpausing: the first callback already sees it.
+  channel_.store(channel, std::memory_order_release);
+  SDL_PauseAudio(0);
+  paused_ = false;
+  return channel;
+}
+
+void SoundSystem::update() {
+  Channel* channel = channel_.load(std::memory_order_acquire);
+  if (!paused_ && channel && channel->finished()) {
+    SDL_PauseAudio(1);
+    paused_ = true;
+  }
+}
+
+void SoundSystem::fill(void* self, unsigned char* stream, int length) {
+  // Audio thread. No lock, no allocation, no I/O: the PCM is in memory.
+  Channel* channel = static_cast<SoundSystem*>(self)->channel_.load(std::memory_order_acquire);
+  const int frames = length / static_cast<int>(MusicChannels * sizeof(int16_t));
+  if (!channel) {
+    std::memset(stream, 0, static_cast<size_t>(length));
+    return;
+  }
+  channel->mix(reinterpret_cast<int16_t*>(stream), frames);
+}

@@ -1,0 +1,49 @@
+// SoundSystem: the sound back-end of the Demo, SDL 1.2 audio output fed from
+// memory. The Demo calls it at fixed moments: create (constructor), init and
+// createSound (prepare), playSound (first frame, right after the clock
+// starts), update (every frame), Channel::setFrequency (every frame).
+// It never fails the show: no device or bad music prints one line to stderr
+// saying the music is off and why, and every later call does nothing. It does
+// not follow or report the playback position: demo time is the clock's alone.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+class Channel;
+class Sound;
+
+// Sample frames per device buffer. What is heard trails the picture by up to
+// one buffer: 1,024 frames is 23 ms at 44.1 kHz (SDL's default 2,048 is 46).
+const int AudioBufferFrames = 1024;
+
+class SoundSystem {
+ public:
+  SoundSystem();
+  // Closes the device and the audio subsystem. The demo never destroys its
+  // sound system; tests do, to open the next one afresh.
+  ~SoundSystem();
+
+  // Opens the output device, paused, at 44.1 kHz 16-bit stereo (SDL converts
+  // if the hardware differs). False, after its one line, when there is none.
+  bool init();
+  // Decodes the whole file into memory; nullptr, after its one line, when it
+  // cannot. Silent when init failed (the device line already said it).
+  Sound* createSound(const std::string& path);
+  // Starts sound from its first sample with the next device buffer.
+  // nullptr (and silence) without a device or a sound.
+  Channel* playSound(Sound* sound);
+  // Per-frame housekeeping: lets the device rest once the music has ended.
+  void update();
+
+  bool deviceOpen() const { return deviceOpen_; }
+
+ private:
+  static void fill(void* self, unsigned char* stream, int length);
+
+  bool deviceOpen_ = false;
+  bool audioInitialised_ = false;
+  bool paused_ = true;
+  // Written by the main thread before unpausing, read by the callback.
+  std::atomic<Channel*> channel_{nullptr};
+};
