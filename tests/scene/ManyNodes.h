@@ -13,6 +13,7 @@
 #include "animation/Rotate.h"
 #include "animation/Scale.h"
 #include "animation/Shaker.h"
+#include "animation/SplineTracker.h"
 #include "animation/StaticRotation.h"
 #include "animation/Translation.h"
 #include "scene/Camera.h"
@@ -26,7 +27,7 @@ struct ManyNodes {
 };
 
 inline Transformation* makeTransformation(int i, Interpolant* curve) {
-  switch (i % 12) {
+  switch (i % 13) {
     case 0: return new Translation(float(i % 7), 0.5f, -float(i % 5));
     case 1: return new Scale(1.0f, 1.0f + 0.01f * float(i % 9), 1.0f);
     case 2: return new StaticRotation(0.1f * float(i % 17), Vector3{0.3f, 1.0f, 0.2f});
@@ -38,7 +39,8 @@ inline Transformation* makeTransformation(int i, Interpolant* curve) {
     case 8: return new HouseScale(2.0f, 0.4f);
     case 9: return new Alternator(new Move(1, 0, 0, 1, 1), new RotateY(1.0f, false), 2u, 0.23f);
     case 10: return new Combine(new Translation(0, 2, 0), new RotateZ(0.3f, false));
-    default: return new FollowSpline(curve, 0.1f);
+    case 11: return new FollowSpline(curve, 0.1f);
+    default: return new SplineTracker(curve, curve, 0.05f, 0.2f);
   }
 }
 
