@@ -39,7 +39,9 @@ void main() {
   vec3 c = ground * (0.35 + 0.85 * light);
 
   float level = riverness * 0.2 - 0.03;
-  float water = smoothstep(level + 0.012, level, height);
+  // The map falls to black at its rim; water only in the valley, not there.
+  vec2 rim = min(texCoord, 1.0 - texCoord);
+  float water = smoothstep(level + 0.012, level, height) * smoothstep(0.04, 0.1, min(rim.x, rim.y));
   vec3 ripple = texture3D(noiseMap, vec3(terrainPos.xz * 0.03, time * 0.05)).rgb;
   vec3 waterColor = mix(vec3(0.1, 0.22, 0.35), vec3(0.55, 0.7, 0.85), ripple.r * 1.6 + ripple.g * 0.8);
   // Winter freezes the river over.

@@ -34,7 +34,7 @@ void main() {
   float diffuse = max(dot(n, l), 0.0);
   float specular = diffuse > 0.0 ? pow(max(dot(reflect(-l, n), v), 0.0), gl_FrontMaterial.shininess) : 0.0;
 
-  vec3 c = albedo * (gl_FrontMaterial.ambient.rgb * 0.45 + lightColor.rgb * diffuse * 0.9);
+  vec3 c = albedo * (gl_FrontMaterial.ambient.rgb * 0.55 + lightColor.rgb * diffuse * 0.9);
   c += lightColor.rgb * specular * 0.5 * h;
   c *= 0.75 + 0.5 * h;
   float fog = smoothstep(60.0, 190.0, eyeDist);
