@@ -1,0 +1,38 @@
+#include "materials/ParallaxMap.h"
+
+#include <GL/glew.h>
+
+#include "gpu/ShaderLibrary.h"
+#include "gpu/TextureTable.h"
+#include "runtime/DemoClock.h"
+
+ParallaxMap::ParallaxMap(float red, float green, float blue, float alpha)
+    : programId(6),
+      colorSlot(4),
+      heightSlot(13),
+      normalSlot(4),
+      shininess(32),
+      color{0.0f, 0.0f, 0.0f, 1.0f},
+      localTime(0.0f) {
+  color = Vector3{red, green, blue, alpha};
+}
+
+void ParallaxMap::apply() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (gShaders.depthPass) localTime += gClock->frameDelta;
+  gShaders.useProgram(programId);
+  gShaders.setUniform1f("time", localTime);
+  bindBumpTextures(colorSlot, normalSlot, heightSlot);
+  gShaders.setUniform1f("waveFreq", 0.1f);
+  gShaders.setUniform1f("waveAmp", 1.9f);
+  const GLfloat rgb1[4] = {color.x, color.y, color.z, 1.0f};
+  const GLfloat specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, rgb1);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, rgb1);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, static_cast<GLfloat>(shininess));
+}
+
+void ParallaxMap::release() { glDisable(GL_BLEND); }
