@@ -35,9 +35,13 @@ class Sphere : public Mesh {
   std::vector<Vector3> cornerBitangents;
   Material* material;
 
+  // Recomputes cornerTangents and cornerBitangents from cornerPositions,
+  // cornerNormals and texCoordRefs (the constructor's last step). A triangle
+  // whose texture coordinates have zero area gets zero tangents.
+  void computeTangents();
+
  private:
   void subdivide(const Vector3& u, const Vector3& v, const Vector3& w, int depth);
-  void computeTangents();
 
   std::vector<float> vertexBlocks;
   std::vector<float> normalBlocks;
