@@ -1,0 +1,81 @@
+#include "scene/StarSphere.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "gpu/ShaderLibrary.h"
+#include "gpu/TextureTable.h"
+
+namespace {
+const int StarTextureSlot = 5;
+const int SpriteProgram = 2;
+
+double draw1000() { return rand() % 1000; }
+}  // namespace
+
+StarSphere::StarSphere(float radius, Transformation* transformation)
+    : TransformNode(transformation),
+      stars(starCount),
+      colorTexture(StarTextureSlot),
+      alphaTexture(StarTextureSlot),
+      radius(radius) {
+  // One statement per draw: the order of rand() calls is shared by the whole
+  // production and must not depend on evaluation order.
+  for (Star& star : stars) {
+    double red = 1.0, green = 1.0, blue = 1.0;
+    red += draw1000() * 0.2 / 1000;
+    green += draw1000() * 0.2 / 1000;
+    blue += draw1000() * 0.2 / 1000;
+    star.color = Vector3{static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), 1.0f};
+    star.size = static_cast<float>(draw1000() * 0.04 / 1000 + 0.04);
+    const float a = static_cast<float>((draw1000() / 1000 * 2 - 1) * 1.5707963);
+    const float b = static_cast<float>(draw1000() / 1000 * 6.2831855);
+    // Uniform in angles, so the stars crowd towards the Z axis.
+    star.position = Vector3{radius * cosSingle(a) * sinSingle(b), radius * sinSingle(a) * sinSingle(b),
+                            radius * cosSingle(b), 1.0f};
+  }
+}
+
+void StarSphere::begin() {
+  glPushMatrix();
+  glMultMatrixf(transformation->matrix());
+  glBlendFunc(GL_SRC_ALPHA, gShaders.depthPass ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  gShaders.useProgram(SpriteProgram);
+  bindTexturePair(colorTexture, alphaTexture);
+}
+
+void StarSphere::draw() {
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  // The modelview's first two rows are the screen's right and up axes in the
+  // node's coordinates, so the sprites face the viewer whatever the rotation.
+  const float rx = m[0], ry = m[4], rz = m[8];
+  const float ux = m[1], uy = m[5], uz = m[9];
+  for (const Star& star : stars) {
+    const Vector3& c = star.position;
+    const float k = star.size;
+    glBegin(GL_TRIANGLE_STRIP);
+    glColor3f(star.color.x, star.color.y, star.color.z);
+    glTexCoord2f(0, 0);
+    glVertex3f(c.x - k * rx - k * ux, c.y - k * ry - k * uy, c.z - k * rz - k * uz);
+    glTexCoord2f(1, 0);
+    glVertex3f(c.x + k * rx - k * ux, c.y + k * ry - k * uy, c.z + k * rz - k * uz);
+    glTexCoord2f(0, 1);
+    glVertex3f(c.x - k * rx + k * ux, c.y - k * ry + k * uy, c.z - k * rz + k * uz);
+    glTexCoord2f(1, 1);
+    glVertex3f(c.x + k * rx + k * ux, c.y + k * ry + k * uy, c.z + k * rz + k * uz);
+    glEnd();
+  }
+}
+
+void StarSphere::end() {
+  updated = false;
+  glPopMatrix();
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  gShaders.useProgram(0);
+}
