@@ -1,0 +1,93 @@
+// Particle cost per frame: the update of a 1,000-particle stream and the
+// immediate-mode draw of 1,000 camera-facing quads (llvmpipe, so the draw
+// figure includes software rasterisation; glFinish closes every iteration).
+// Also counts heap allocations inside the timed loops: there must be none.
+// Run: xvfb-run -a -s "-screen 0 1024x768x24" build-test/bench_particles
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "gpu/ShaderLibrary.h"
+#include "particles/ParticleEmitter.h"
+#include "particles/ParticleSystem.h"
+#include "tests/support/FixedTransformation.h"
+#include "tests/support/GLTest.h"
+#include "tests/support/TestClock.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+ParticleSettings streamSettings() {
+  ParticleSettings s;
+  s.count = 1000;
+  s.bounce = true;
+  s.fade = true;
+  s.fadeInTime = 0.3f;
+  s.fadeOutTime = 0.5f;
+  return s;
+}
+
+void BM_StreamUpdate(benchmark::State& state) {
+  TestClock clock;
+  srand(1337);
+  BoxEmitter box;
+  box.mode = 1;
+  box.width = 20;
+  box.height = 5;
+  box.depth = 20;
+  FixedTransformation place(0, 5, 0);
+  ParticleSystem ps(streamSettings(), 1, 1, &box, &place);
+  const long before = allocations.load();
+  for (auto _ : state) {
+    clock.step(16);
+    ps.update();
+    ps.updated = false;
+    benchmark::DoNotOptimize(ps.particles[0].position);
+  }
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["ns/particle"] = benchmark::Counter(
+      1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StreamUpdate);
+
+void BM_Draw(benchmark::State& state) {
+  ensureGLContext();
+  TestClock clock;
+  srand(1337);
+  // Static, so all 1,000 are visible every frame.
+  BoxEmitter box;
+  box.mode = 0;
+  box.width = box.height = box.depth = 20;
+  FixedTransformation place(0, 0, -40);
+  ParticleSystem ps(streamSettings(), 1, 1, &box, &place);
+  const long before = allocations.load();
+  for (auto _ : state) {
+    ps.begin();
+    ps.draw();
+    ps.end();
+    glFinish();
+  }
+  state.counters["allocs/iter"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
