@@ -3,7 +3,7 @@
 // star field. Additive in the colour pass, ordinary alpha in the depth pass,
 // never writing depth.
 // It does not move its stars: positions, colours and sizes are fixed at
-// construction (seven rand() draws per star, in a fixed order).
+// construction (six rand() draws per star, in a fixed order).
 #pragma once
 
 #include <vector>

@@ -42,6 +42,7 @@ class ParticleSystemTest : public GLTest {
     GLTest::SetUp();
     registerTestProgram(2, ColourVertex, ColourFragment);
     registerTestProgram(953, ColourVertex, ColourFragment);
+    registerTestProgram(951, ColourVertex, ColourFragment);
     gShaders.depthPass = false;
   }
   void TearDown() override {
@@ -383,7 +384,8 @@ TEST_F(ParticleSystemTest, BlendingPerPassAndStateAfterEnd) {
     EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), depth);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
-    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+    // useProgram(0) in the depth pass selects the depth program instead.
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? 951 : 0]));
     gShaders.depthPass = false;
   }
 }

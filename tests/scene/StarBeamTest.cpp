@@ -16,8 +16,11 @@
 
 namespace {
 
-const char* ColourVertex = "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; }\n";
-const char* ColourFragment = "void main() { gl_FragColor = gl_Color; }\n";
+// Passes the texture coordinate through (and reads it, so the linker keeps it
+// for feedback); the 0.001 is lost in the clamp to white.
+const char* ColourVertex =
+    "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; gl_TexCoord[0] = gl_MultiTexCoord0; }\n";
+const char* ColourFragment = "void main() { gl_FragColor = gl_Color + 0.001 * gl_TexCoord[0]; }\n";
 
 class StarBeamTest : public GLTest {
  protected:
@@ -85,20 +88,20 @@ TEST_F(StarBeamTest, StarsLieOnTheSphereWithTheirRanges) {
   }
 }
 
-TEST_F(StarBeamTest, StarFieldTakesSevenDrawsPerStarInOrder) {
+TEST_F(StarBeamTest, StarFieldTakesSixDrawsPerStarInOrder) {
   srand(99);
-  int r[7];
+  int r[6];
   for (int& v : r) v = rand() % 1000;
-  const double a = (r[5] / 1000.0 * 2 - 1) * 1.5707963;
-  const double b = r[6] / 1000.0 * 6.2831855;
+  const double a = (r[4] / 1000.0 * 2 - 1) * 1.5707963;
+  const double b = r[5] / 1000.0 * 6.2831855;
   srand(99);
-  for (int i = 0; i < 700 * 7; ++i) rand();
+  for (int i = 0; i < 700 * 6; ++i) rand();
   const int next = rand();
 
   srand(99);
   FixedTransformation still;
   StarSphere stars(10, &still);
-  EXPECT_EQ(rand(), next) << "700 stars take exactly 4900 draws";
+  EXPECT_EQ(rand(), next) << "700 stars take exactly 4200 draws";
   const Star& first = stars.stars[0];
   EXPECT_FLOAT_EQ(first.color.x, static_cast<float>(1 + r[0] * 0.2 / 1000));
   EXPECT_FLOAT_EQ(first.color.y, static_cast<float>(1 + r[1] * 0.2 / 1000));
@@ -180,7 +183,8 @@ TEST_F(StarBeamTest, StarBlendingPerPassAndStateAfterEnd) {
     EXPECT_EQ(glInteger(GL_MODELVIEW_STACK_DEPTH), depth);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
-    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+    // useProgram(0) in the depth pass selects the depth program instead.
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? 951 : 0]));
   }
 }
 
