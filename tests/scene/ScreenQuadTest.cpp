@@ -174,6 +174,7 @@ TEST_F(ScreenQuadTest, FaderDrawsOverAColouredBackground) {
   glClearColor(0.2f, 0.8f, 1.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   render(fader);
+  writePng(BUILD_DIR "/fader-half.png", 1024, 768, flipRows(readPixels(0, 0, 1024, 768), 1024, 768));
   // Black at half opacity halves the background.
   Rgb c = readPixel(700, 200);
   EXPECT_NEAR(c.r, 26, 2);
