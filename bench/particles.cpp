@@ -22,6 +22,9 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// The replacement pair allocates with malloc and frees with free; GCC cannot
+// see that both halves are replaced and warns about the pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
