@@ -57,6 +57,9 @@ void BM_StreamUpdate(benchmark::State& state) {
   ParticleSystem ps(streamSettings(), 1, 1, &box, &place);
   const long before = allocations.load();
   for (auto _ : state) {
+    // Millions of frames would carry demo time past 180 s, where the clock
+    // ends the process: keep it at the start of the show.
+    clock.clock.time = 0.0f;
     clock.step(16);
     ps.update();
     ps.updated = false;
