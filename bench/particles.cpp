@@ -72,11 +72,13 @@ void BM_StreamUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamUpdate);
 
-void BM_Draw(benchmark::State& state) {
+// 1,000 visible particles (static, so none hides in its second half-life).
+// finish = true closes every iteration with glFinish, so the figure includes
+// llvmpipe's rasterisation; false times only the issuing of the calls.
+void drawLoop(benchmark::State& state, bool finish) {
   ensureGLContext();
   TestClock clock;
   srand(1337);
-  // Static, so all 1,000 are visible every frame.
   BoxEmitter box;
   box.mode = 0;
   box.width = box.height = box.depth = 20;
@@ -87,12 +89,21 @@ void BM_Draw(benchmark::State& state) {
     ps.begin();
     ps.draw();
     ps.end();
-    glFinish();
+    if (finish) {
+      glFinish();
+    } else {
+      state.PauseTiming();
+      glFinish();
+      state.ResumeTiming();
+    }
   }
   state.counters["allocs/iter"] =
       benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
+void BM_DrawAndRasterise(benchmark::State& state) { drawLoop(state, true); }
+void BM_DrawIssueOnly(benchmark::State& state) { drawLoop(state, false); }
+BENCHMARK(BM_DrawAndRasterise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawIssueOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
