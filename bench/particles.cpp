@@ -14,9 +14,9 @@
 #include "gpu/ShaderLibrary.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
-#include "tests/support/FixedTransformation.h"
+#include "tests/support/SettableTransformation.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/ClockDriver.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -46,21 +46,21 @@ ParticleSettings streamSettings() {
 }
 
 void BM_StreamUpdate(benchmark::State& state) {
-  TestClock clock;
+  ClockDriver clock;
   srand(1337);
   BoxEmitter box;
   box.mode = 1;
   box.width = 20;
   box.height = 5;
   box.depth = 20;
-  FixedTransformation place(0, 5, 0);
+  SettableTransformation place(0, 5, 0);
   ParticleSystem ps(streamSettings(), 1, 1, &box, &place);
   const long before = allocations.load();
   for (auto _ : state) {
     // Millions of frames would carry demo time past 180 s, where the clock
     // ends the process: keep it at the start of the show.
     clock.clock.time = 0.0f;
-    clock.step(16);
+    clock.frame(16);
     ps.update();
     ps.updated = false;
     benchmark::DoNotOptimize(ps.particles[0].position);
@@ -77,12 +77,12 @@ BENCHMARK(BM_StreamUpdate);
 // llvmpipe's rasterisation; false times only the issuing of the calls.
 void drawLoop(benchmark::State& state, bool finish) {
   ensureGLContext();
-  TestClock clock;
+  ClockDriver clock;
   srand(1337);
   BoxEmitter box;
   box.mode = 0;
   box.width = box.height = box.depth = 20;
-  FixedTransformation place(0, 0, -40);
+  SettableTransformation place(0, 0, -40);
   ParticleSystem ps(streamSettings(), 1, 1, &box, &place);
   const long before = allocations.load();
   for (auto _ : state) {

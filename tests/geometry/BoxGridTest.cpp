@@ -15,7 +15,7 @@
 #include "tests/geometry/ProbePrograms.h"
 #include "tests/support/Feedback.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/ClockDriver.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST_F(BoxGridTest, BoxFacesCarryTheirNormalTangentAndTexture) {
 }
 
 TEST_F(BoxGridTest, BoxLeavesItsMaterialAppliedButBlendingOff) {
-  TestClock clock;
+  ClockDriver clock;
   registerTestProgram(7, "void main() { gl_Position = ftransform(); }",
                       "uniform float time, riverness, alpha; void main() { gl_FragColor = vec4(time + riverness + alpha); }");
   TerrainMaterial wire(true, 7, Vector3{1, 1, 1, 1});

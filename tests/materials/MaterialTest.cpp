@@ -12,7 +12,7 @@
 #include "materials/ParallaxMap.h"
 #include "materials/TerrainMaterial.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/ClockDriver.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -98,7 +98,7 @@ class MaterialTest : public GLTest {
 
   // One demo frame of a material drawn in both scene passes.
   void drawFrame(Material& m, uint32_t ms) {
-    clock.step(ms);
+    clock.frame(ms);
     gShaders.depthPass = true;
     m.apply();
     m.release();
@@ -116,7 +116,7 @@ class MaterialTest : public GLTest {
     }
   }
 
-  TestClock clock;
+  ClockDriver clock;
   GLuint program = 0;
   GLuint depthProgram = 0;
   GLuint textures[3] = {};
@@ -186,7 +186,7 @@ TEST_F(MaterialTest, DiffuseTextureBindsUnitZeroAndLeavesBlendingAlone) {
 
 TEST_F(MaterialTest, TerrainClockStartsAtFirstDrawAndAdvancesOncePerFrame) {
   // Demo time is already a minute in when the terrain is first drawn.
-  for (int i = 0; i < 600; ++i) clock.step(100);
+  for (int i = 0; i < 600; ++i) clock.frame(100);
   TerrainMaterial t(false, MaterialProgram, Vector3{1, 1, 1, 1});
   EXPECT_EQ(t.localTime, 0.0f);
   EXPECT_EQ(t.textureSlot, 4);
@@ -217,7 +217,7 @@ TEST_F(MaterialTest, TerrainClockStartsAtFirstDrawAndAdvancesOncePerFrame) {
 
 TEST_F(MaterialTest, TerrainUniformsGoToTheDepthProgramInTheDepthPass) {
   TerrainMaterial t(false, MaterialProgram, Vector3{1, 1, 1, 1});
-  clock.step(250);
+  clock.frame(250);
   gShaders.depthPass = true;
   t.apply();
   EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(depthProgram));
@@ -259,7 +259,7 @@ TEST_F(MaterialTest, SolidTerrainBindsColourAlphaAndNoiseAndSetsNoAlpha) {
 TEST_F(MaterialTest, WireframeTerrainDrawsLinesAndRestoresFill) {
   TerrainMaterial t(true, MaterialProgram, Vector3{1, 1, 1, 1});
   EXPECT_EQ(t.alpha, 18.0f);
-  clock.step(16);
+  clock.frame(16);
   t.apply();
   GLint mode[2] = {};
   glGetIntegerv(GL_POLYGON_MODE, mode);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "particles/ParticleEmitter.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/ClockDriver.h"
 
 namespace {
 
@@ -150,12 +150,12 @@ TEST(EmitterTest, SphereOffsetsAreRadialAtTheRadius) {
 }
 
 TEST(EmitterTest, SpiralHeadingTurnsWithEveryEmit) {
-  TestClock clock;
+  ClockDriver clock;
   SpiralEmitter spiral;
   spiral.angle = 0;
   spiral.phase = 0.5f;
   Replay next(3);
-  clock.step(0);  // frameDelta 0: every particle gets the same heading
+  clock.frame(0);  // frameDelta 0: every particle gets the same heading
   for (int i = 0; i < 5; ++i) {
     Vector3 offset{9, 9, 9, 1}, direction{0, 0, 0, 1};
     spiral.emit(offset, direction);
@@ -168,7 +168,7 @@ TEST(EmitterTest, SpiralHeadingTurnsWithEveryEmit) {
   }
   EXPECT_EQ(rand(), next.values[0]) << "the spiral draws nothing";
 
-  clock.step(100);
+  clock.frame(100);
   Vector3 offset{0, 0, 0, 1}, direction{0, 0, 0, 1};
   for (int i = 0; i < 3; ++i) spiral.emit(offset, direction);
   EXPECT_NEAR(spiral.angle, 3 * 0.02f, 1e-6f) << "0.2 rad per second of delta, per emit";

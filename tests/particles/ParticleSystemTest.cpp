@@ -13,9 +13,9 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSystem.h"
 #include "tests/support/Feedback.h"
-#include "tests/support/FixedTransformation.h"
+#include "tests/support/SettableTransformation.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/ClockDriver.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -58,7 +58,7 @@ class ParticleSystemTest : public GLTest {
   // One demo frame: the update, then a render pass (whose end clears
   // `updated`) captured through feedback.
   std::vector<FeedbackPolygon> frame(ParticleSystem& ps, uint32_t ms) {
-    clock.step(ms);
+    clock.frame(ms);
     ps.update();
     return render(ps);
   }
@@ -74,7 +74,7 @@ class ParticleSystemTest : public GLTest {
   // 300 frames of a bouncing box stream seeded with `seed`: final positions.
   std::vector<Vector3> seededRun(unsigned seed);
 
-  TestClock clock;
+  ClockDriver clock;
 };
 
 TEST_F(ParticleSystemTest, DefaultSettings) {
@@ -97,7 +97,7 @@ TEST_F(ParticleSystemTest, DefaultSettings) {
 }
 
 TEST_F(ParticleSystemTest, SpawnDrawsLifeTwoDiscardedSpeedEmitterColourSize) {
-  clock.step(0);
+  clock.frame(0);
   SpiralEmitter heading;  // draws nothing itself; heading (0, 0, 1)
   ParticleSettings s;
   s.colourVariation = Vector3{0.5f, 0.25f, 0.125f, 1};
@@ -107,7 +107,7 @@ TEST_F(ParticleSystemTest, SpawnDrawsLifeTwoDiscardedSpeedEmitterColourSize) {
   for (int& x : v) x = rand() % 1000;
   srand(21);
   s.count = 1;
-  FixedTransformation still;
+  SettableTransformation still;
   ParticleSystem ps(s, 1, 1, &heading, &still);
   const Particle& p = ps.particles[0];
   EXPECT_FLOAT_EQ(p.life, v[0] / 1000.0f * 2 + 2);
@@ -145,7 +145,7 @@ TEST_F(ParticleSystemTest, StreamAndOneShotLifeCycles) {
   BoxEmitter stream, oneShot;
   stream.mode = 1;
   oneShot.mode = 2;
-  FixedTransformation a, b;
+  SettableTransformation a, b;
   ParticleSystem streaming(stillSettings(3), 1, 1, &stream, &a);
   ParticleSystem once(stillSettings(3), 1, 1, &oneShot, &b);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(streaming.particles[i].waiting);
@@ -166,7 +166,7 @@ TEST_F(ParticleSystemTest, StaticParticlesFollowTheNodeMatrixAndNeverMove) {
   s.count = 20;
   s.fade = true;
   s.fadeInTime = 100;  // ignored in mode 0
-  FixedTransformation place(3, 4, 5);
+  SettableTransformation place(3, 4, 5);
   ParticleSystem ps(s, 1, 1, &fixed, &place);
   std::vector<Particle> before(ps.particles, ps.particles + 20);
   for (int i = 0; i < 5; ++i) frame(ps, 100);
@@ -189,7 +189,7 @@ TEST_F(ParticleSystemTest, StaticParticlesFollowTheNodeMatrixAndNeverMove) {
 TEST_F(ParticleSystemTest, MovingParticlesRespawnAtTheNodeTranslationDrawnUnmoved) {
   BoxEmitter point;
   point.mode = 1;
-  FixedTransformation place(3, 4, 5);
+  SettableTransformation place(3, 4, 5);
   ParticleSystem ps(stillSettings(2), 1, 1, &point, &place);
   for (int i = 0; i < 3; ++i) frame(ps, 250);
   std::vector<FeedbackPolygon> polygons = frame(ps, 250);
@@ -211,7 +211,7 @@ TEST_F(ParticleSystemTest, MovingParticlesRespawnAtTheNodeTranslationDrawnUnmove
 TEST_F(ParticleSystemTest, GravityThenPositionWithTheNewVelocity) {
   BoxEmitter point;
   point.mode = 1;
-  FixedTransformation still;
+  SettableTransformation still;
   ParticleSettings s = stillSettings(1);
   s.gravity = -10;
   ParticleSystem ps(s, 1, 1, &point, &still);
@@ -220,7 +220,7 @@ TEST_F(ParticleSystemTest, GravityThenPositionWithTheNewVelocity) {
   p.life = 100;
   p.position = Vector3{0, 10, 0, 1};
   p.velocity = Vector3{1, 2, 3, 1};
-  clock.step(250);
+  clock.frame(250);
   ps.update();
   EXPECT_FLOAT_EQ(p.velocity.y, -0.5f);
   EXPECT_FLOAT_EQ(p.position.x, 0.25f);
@@ -238,7 +238,7 @@ TEST_F(ParticleSystemTest, BounceOnTheFloorIncludingAFreshRespawn) {
   ParticleSettings s = stillSettings(1);
   s.bounce = true;
   s.floorHeight = 0;
-  FixedTransformation below(0, -5, 0);
+  SettableTransformation below(0, -5, 0);
   ParticleSystem ps(s, 1, 1, &point, &below);
   Particle& p = ps.particles[0];
   p.waiting = false;
@@ -281,7 +281,7 @@ TEST_F(ParticleSystemTest, FadeSizes) {
     s.fade = c.fade;
     s.fadeInTime = c.fadeInTime;
     s.fadeOutTime = c.fadeOutTime;
-    FixedTransformation still;
+    SettableTransformation still;
     ParticleSystem ps(s, 1, 1, &e, &still);
     Particle& p = ps.particles[0];
     p.waiting = false;
@@ -302,7 +302,7 @@ TEST_F(ParticleSystemTest, FadeSizes) {
 TEST_F(ParticleSystemTest, HiddenWhileWaitingOrPastHalfLife) {
   SpiralEmitter e;
   e.mode = 1;
-  FixedTransformation still;
+  SettableTransformation still;
   ParticleSystem ps(stillSettings(4), 1, 1, &e, &still);
   const struct {
     bool waiting;
@@ -319,7 +319,7 @@ TEST_F(ParticleSystemTest, HiddenWhileWaitingOrPastHalfLife) {
 TEST_F(ParticleSystemTest, QuadsFaceTheViewer) {
   SpiralEmitter e;
   e.mode = 1;
-  FixedTransformation still;
+  SettableTransformation still;
   ParticleSystem ps(stillSettings(1), 1, 1, &e, &still);
   Particle& p = ps.particles[0];
   p.waiting = false;
@@ -365,7 +365,7 @@ TEST_F(ParticleSystemTest, BlendingPerPassAndStateAfterEnd) {
     ParticleSettings s = stillSettings(5);
     s.blendSrc = c.src;
     s.blendDst = c.dst;
-    FixedTransformation still;
+    SettableTransformation still;
     ParticleSystem ps(s, 1, 1, &e, &still);
     gShaders.depthPass = c.depthPass;
     const GLint depth = glInteger(GL_MODELVIEW_STACK_DEPTH);
@@ -394,7 +394,7 @@ TEST_F(ParticleSystemTest, EmptyPoolDrawsNothing) {
   for (int count : {0, -4}) {
     BoxEmitter e;
     e.mode = 1;
-    FixedTransformation still;
+    SettableTransformation still;
     ParticleSettings s;
     s.count = count;
     ParticleSystem ps(s, 1, 1, &e, &still);
@@ -412,10 +412,10 @@ std::vector<Vector3> ParticleSystemTest::seededRun(unsigned seed) {
   ParticleSettings s;
   s.count = 200;
   s.bounce = true;
-  FixedTransformation still(1, 2, 3);
+  SettableTransformation still(1, 2, 3);
   ParticleSystem ps(s, 1, 1, &box, &still);
   for (int i = 0; i < 300; ++i) {
-    clock.step(16);
+    clock.frame(16);
     ps.update();
     ps.updated = false;
   }

@@ -11,7 +11,7 @@
 #include "scene/MeshNode.h"
 #include "scene/SceneNode.h"
 #include "tests/support/Feedback.h"
-#include "tests/support/FixedTransformation.h"
+#include "tests/support/SettableTransformation.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/TestProgram.h"
 
@@ -40,7 +40,7 @@ TEST_F(NodeTest, MeshNodeDrawsItsMeshUnderItsTransformation) {
   registerTestProgram(44, "void main() { gl_Position = ftransform(); }", "void main() { gl_FragColor = vec4(1.0); }");
   Diffuse plain(44, Vector3{1, 1, 1, 1});
   Box box(&plain);
-  FixedTransformation place(2, -1, 0.5f);
+  SettableTransformation place(2, -1, 0.5f);
   MeshNode node(&place, &box);
   const GLint depth = glInteger(GL_MODELVIEW_STACK_DEPTH);
   std::vector<FeedbackPolygon> polygons = captureFeedback(4.0f, [&] {
@@ -77,7 +77,7 @@ TEST_F(NodeTest, LightPositionIsModelviewOriginPlusUnrotatedOffset) {
       {"rotating parent", 90, {5, 0, 0}, {1, 0, 0}, {1, 5, 0}},
   };
   for (const LightCase& c : cases) {
-    FixedTransformation own(c.own[0], c.own[1], c.own[2]);
+    SettableTransformation own(c.own[0], c.own[1], c.own[2]);
     LightNode light(0.5f, 0.25f, 1.0f, 0.75f, &own);
     EXPECT_EQ(light.lightIndex, 0);
     glPushMatrix();
@@ -104,7 +104,7 @@ TEST_F(NodeTest, LightPositionIsModelviewOriginPlusUnrotatedOffset) {
 }
 
 TEST_F(NodeTest, LightWritesItsOwnEntryOnly) {
-  FixedTransformation own(1, 2, 3);
+  SettableTransformation own(1, 2, 3);
   LightNode light(1, 1, 1, 1, &own);
   light.lightIndex = 3;
   renderNode(light);

@@ -10,7 +10,7 @@
 #include "scene/FaderQuad.h"
 #include "scene/ScreenQuad.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/TestClock.h"
+#include "tests/support/ClockDriver.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -63,7 +63,7 @@ class ScreenQuadTest : public GLTest {
     node.renderChildren();
     node.end();
   }
-  TestClock clock;
+  ClockDriver clock;
 };
 
 TEST_F(ScreenQuadTest, ColourPassRestoresMatricesAndSetsDepthTestByFlag) {
@@ -113,7 +113,7 @@ TEST_F(ScreenQuadTest, DepthPassTouchesNothing) {
   Diffuse grey(11, Vector3{1, 1, 1, 1});
   ScreenQuad quad(&grey, false);
   FaderQuad fader(2, 1, 1, 1, 1, true);
-  clock.step(100);
+  clock.frame(100);
   fader.update();
   for (ScreenQuad* node : {&quad, static_cast<ScreenQuad*>(&fader)}) {
     glEnable(GL_DEPTH_TEST);
@@ -148,7 +148,7 @@ TEST_F(ScreenQuadTest, FaderOpacityRampsOverItsDuration) {
   for (const FadeCase& c : cases) {
     FaderQuad fader(2, 1, 1, 1, 1, c.fadeOut);
     for (int i = 0; i < c.updates; ++i) {
-      clock.step(100);
+      clock.frame(100);
       fader.update();
     }
     glClearColor(0, 0, 0, 1);
@@ -168,7 +168,7 @@ TEST_F(ScreenQuadTest, FaderOpacityRampsOverItsDuration) {
 TEST_F(ScreenQuadTest, FaderDrawsOverAColouredBackground) {
   FaderQuad fader(2, 0, 0, 0, 1, false);
   for (int i = 0; i < 10; ++i) {
-    clock.step(100);
+    clock.frame(100);
     fader.update();
   }
   glClearColor(0.2f, 0.8f, 1.0f, 1);
@@ -186,13 +186,13 @@ TEST_F(ScreenQuadTest, FaderRunsOnceAndThenStopsDrawing) {
   // 125 ms is an exact frame delta: elapsed reaches duration exactly.
   FaderQuad fader(0.5f, 1, 1, 1, 1, false);
   for (int i = 0; i < 4; ++i) {
-    clock.step(125);
+    clock.frame(125);
     fader.update();
   }
   EXPECT_EQ(fader.elapsed, 0.5f);
   EXPECT_FALSE(fader.finished);
 
-  clock.step(125);
+  clock.frame(125);
   fader.update();  // elapsed 0.625 > duration, not yet finished
   EXPECT_FALSE(fader.finished);
   glClearColor(0, 0, 0, 1);
@@ -202,11 +202,11 @@ TEST_F(ScreenQuadTest, FaderRunsOnceAndThenStopsDrawing) {
   EXPECT_EQ(readPixel(512, 384).r, 0) << "the frame past the end draws no quad";
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
-  clock.step(125);
+  clock.frame(125);
   fader.update();
   EXPECT_TRUE(fader.finished);
   const float elapsed = fader.elapsed;
-  clock.step(125);
+  clock.frame(125);
   fader.update();
   EXPECT_EQ(fader.elapsed, elapsed) << "a finished fader's clock stands still";
 
@@ -224,7 +224,7 @@ TEST_F(ScreenQuadTest, FaderUpdateVisitsNoChildrenAndLeavesTheFlag) {
   FaderQuad fader(1, 1, 1, 1, 1, false);
   FaderQuad* child = new FaderQuad(1, 1, 1, 1, 1, false);
   fader.addChild(child);
-  clock.step(100);
+  clock.frame(100);
   fader.update();
   fader.update();  // its clock has no per-frame guard: every call advances it
   EXPECT_NEAR(fader.elapsed, 0.2f, 1e-6f);

@@ -10,7 +10,7 @@
 #include "scene/Beam.h"
 #include "scene/StarSphere.h"
 #include "tests/support/Feedback.h"
-#include "tests/support/FixedTransformation.h"
+#include "tests/support/SettableTransformation.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/TestProgram.h"
 
@@ -70,7 +70,7 @@ class StarBeamTest : public GLTest {
 
 TEST_F(StarBeamTest, StarsLieOnTheSphereWithTheirRanges) {
   srand(1337);
-  FixedTransformation still;
+  SettableTransformation still;
   StarSphere stars(50, &still);
   ASSERT_EQ(stars.stars.size(), 700u);
   EXPECT_EQ(stars.colorTexture, 5);
@@ -99,7 +99,7 @@ TEST_F(StarBeamTest, StarFieldTakesSixDrawsPerStarInOrder) {
   const int next = rand();
 
   srand(99);
-  FixedTransformation still;
+  SettableTransformation still;
   StarSphere stars(10, &still);
   EXPECT_EQ(rand(), next) << "700 stars take exactly 4200 draws";
   const Star& first = stars.stars[0];
@@ -113,7 +113,7 @@ TEST_F(StarBeamTest, StarFieldTakesSixDrawsPerStarInOrder) {
 }
 
 TEST_F(StarBeamTest, StarAtFiftyCoversItsSquare) {
-  FixedTransformation still;
+  SettableTransformation still;
   StarSphere stars(50, &still);
   stars.stars.resize(1);
   stars.stars[0].position = Vector3{0, 0, 50, 1};
@@ -130,7 +130,7 @@ TEST_F(StarBeamTest, StarAtFiftyCoversItsSquare) {
 
 TEST_F(StarBeamTest, SpritesFaceTheViewerWhateverTheRotation) {
   const float rotation[16] = {0.36f, 0.48f, -0.8f, 0, -0.8f, 0.6f, 0, 0, 0.48f, 0.64f, 0.6f, 0, 0, 0, 0, 1};
-  FixedTransformation turned;
+  SettableTransformation turned;
   turned.set(rotation);
   StarSphere stars(1, &turned);
   stars.stars.resize(1);
@@ -158,7 +158,7 @@ TEST_F(StarBeamTest, SpritesFaceTheViewerWhateverTheRotation) {
 }
 
 TEST_F(StarBeamTest, StarBlendingPerPassAndStateAfterEnd) {
-  FixedTransformation still;
+  SettableTransformation still;
   StarSphere stars(50, &still);
   const struct {
     bool depthPass;
@@ -206,7 +206,7 @@ TEST_F(StarBeamTest, BeamShowsOnlyTheQuadsThatFaceTheView) {
       {"along z, from +y", {0, 0, -0.8f}, {0, 0, 0.8f}, 90, {-0.5f, 0.5f, -0.8f, 0.8f}},
   };
   for (const BeamCase& c : cases) {
-    FixedTransformation still;
+    SettableTransformation still;
     Beam beam(c.start[0], c.start[1], c.start[2], 1, c.end[0], c.end[1], c.end[2], 1, &still);
     drawOrtho(beam, 1.0f, c.rotateXDeg);
     if (&c == &cases[0]) writePng(BUILD_DIR "/beam.png", 1024, 768, flipRows(readPixels(0, 0, 1024, 768), 1024, 768));
@@ -227,7 +227,7 @@ TEST_F(StarBeamTest, BeamShowsOnlyTheQuadsThatFaceTheView) {
 }
 
 TEST_F(StarBeamTest, BeamLeavesBlendingOffDepthWritesOnAndItsProgram) {
-  FixedTransformation still;
+  SettableTransformation still;
   Beam beam(0, 0, 190, 1, 0, 0, 0, 1, &still);
   EXPECT_EQ(beam.colorTexture, 12);
   EXPECT_EQ(beam.alphaTexture, 11);

@@ -7,10 +7,10 @@
 
 #include "animation/Transformation.h"
 
-class FixedTransformation : public Transformation {
+class SettableTransformation : public Transformation {
  public:
-  FixedTransformation() = default;
-  FixedTransformation(float x, float y, float z) { setTranslation(x, y, z); }
+  SettableTransformation() = default;
+  SettableTransformation(float x, float y, float z) { setTranslation(x, y, z); }
 
   void update() override { ++updates; }
 
