@@ -1,0 +1,216 @@
+// The image loader against hostile files. Every bad file goes through the
+// AddressSanitizer child (exit code, the one-line message, no stray access);
+// the formats it accepts are checked pixel by pixel in process.
+#include "gpu/ImageLoader.h"
+
+#include <SDL/SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+
+#include "tests/gpu/BmpFile.h"
+#include "tests/support/GLTest.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+class ImageFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/gpuimages-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::string cmd = "rm -rf " + dir;
+    EXPECT_EQ(system(cmd.c_str()), 0);
+  }
+  std::string put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string path = dir + "/" + name;
+    writeFile(path, bytes);
+    return path;
+  }
+  std::string dir;
+};
+
+std::vector<uint8_t> patched(BmpSpec spec, size_t field, uint32_t value, int width = 4) {
+  std::vector<uint8_t> b = makeBmp(spec);
+  if (width == 2)
+    putU16(b, field, value);
+  else
+    putU32(b, field, value);
+  return b;
+}
+
+std::vector<uint8_t> truncated(std::vector<uint8_t> b, size_t size) {
+  b.resize(size);
+  return b;
+}
+
+BmpSpec paletted(int bits) {
+  BmpSpec s;
+  s.bits = bits;
+  s.width = 7;
+  s.height = 5;
+  for (int i = 0; i < (1 << bits) && i < 256; ++i) s.palette.push_back(uint32_t(i * 37 % 256) << 16 | uint32_t(i * 11 % 256) << 8 | uint32_t(255 - i));
+  s.pixel = [bits](int x, int y) { return uint32_t(x + 3 * y) % (1u << bits); };
+  return s;
+}
+
+struct BadCase {
+  const char* name;
+  std::function<std::vector<uint8_t>()> bytes;
+  const char* reason;  // part of the reason the message must give
+};
+
+TEST_F(ImageFiles, BadImagesPrintOneLineAndExit1) {
+  const BmpSpec plain;
+  BmpSpec rle = paletted(8);
+  rle.compression = 1;
+  BmpSpec huge;
+  huge.width = 20000;
+  huge.height = 20000;
+  huge.pixel = [](int, int) { return 0u; };
+  const BadCase cases[] = {
+      {"empty", [] { return std::vector<uint8_t>(); }, "too short"},
+      {"truncated header", [&] { return truncated(makeBmp(plain), 40); }, "too short"},
+      {"truncated pixels", [&] { return truncated(makeBmp(plain), makeBmp(plain).size() - 5); }, "truncated"},
+      {"no signature", [&] { return patched(plain, 0, 'X' | 'M' << 8, 2); }, "not a BMP"},
+      {"OS/2 header", [&] { return patched(plain, BmpInfoSize, 12); }, "info header"},
+      {"two planes", [&] { return patched(plain, BmpPlanes, 2, 2); }, "plane"},
+      {"0 bpp", [&] { return patched(plain, BmpBits, 0, 2); }, "bit depth"},
+      {"2 bpp", [&] { return patched(plain, BmpBits, 2, 2); }, "bit depth"},
+      {"256 bpp", [&] { return patched(plain, BmpBits, 256, 2); }, "bit depth"},
+      {"65535 bpp", [&] { return patched(plain, BmpBits, 65535, 2); }, "bit depth"},
+      {"RLE", [&] { return makeBmp(rle); }, "compressed"},
+      {"width 0", [&] { return patched(plain, BmpWidth, 0); }, "size"},
+      {"negative width", [&] { return patched(plain, BmpWidth, uint32_t(-4)); }, "size"},
+      {"height 0", [&] { return patched(plain, BmpHeight, 0); }, "size"},
+      {"height INT_MIN", [&] { return patched(plain, BmpHeight, uint32_t(INT_MIN)); }, "height"},
+      {"20000 x 20000 header", [&] {
+         BmpSpec small = plain;
+         std::vector<uint8_t> b = makeBmp(small);
+         putU32(b, BmpWidth, 20000);
+         putU32(b, BmpHeight, 20000);
+         return b;
+       }, "size"},
+      {"pixel offset past the end", [&] { return patched(plain, BmpDataOffset, 0xFFFFFFF0u); }, "truncated"},
+      {"palette bigger than the depth", [&] { return patched(paletted(4), BmpColorsUsed, 1000); }, "palette"},
+      {"palette past the end", [&] { return truncated(makeBmp(paletted(8)), 54 + 100); }, "truncated"},
+  };
+  (void)huge;
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = put("bad.bmp", c.bytes());
+    ProcessResult r = runProcess({GPU_CHILD, "image", path}, {"ASAN_OPTIONS=detect_leaks=0"}, "", 60.0);
+    ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string prefix = "Couldn't load image " + path + ": ";
+    EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not exactly one line: " << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(ImageFiles, MissingImageNamesThePath) {
+  std::string path = dir + "/absent.BMP";
+  ProcessResult r = runProcess({GPU_CHILD, "image", path}, {"ASAN_OPTIONS=detect_leaks=0"}, "", 60.0);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.err.rfind("Couldn't load image " + path + ": ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+struct GoodCase {
+  const char* name;
+  BmpSpec spec;
+};
+
+std::vector<GoodCase> goodCases() {
+  BmpSpec wide;
+  wide.width = 25;
+  wide.height = 3;
+  BmpSpec topDown;
+  topDown.height = -6;
+  BmpSpec v5;
+  v5.infoSize = 124;
+  BmpSpec rgba;
+  rgba.bits = 32;
+  rgba.width = 5;
+  rgba.pixel = [](int x, int y) { return 0x7F000000u | uint32_t(x * 50) << 16 | uint32_t(y * 60) << 8 | 0x21; };
+  BmpSpec hi;
+  hi.bits = 16;
+  hi.width = 6;
+  // x1r5g5b5 with every channel 0 or 31, so the widening to 8 bits is exact
+  // up to the replication of the top bits.
+  hi.pixel = [](int x, int y) { return (x & 1 ? 0x7C00u : 0) | (y & 1 ? 0x03E0u : 0) | (x & 2 ? 0x001Fu : 0); };
+  return {{"24-bit", BmpSpec()}, {"24-bit, 25 wide", wide},   {"24-bit top-down", topDown},
+          {"124-byte header", v5}, {"32-bit", rgba},            {"16-bit", hi},
+          {"8-bit", paletted(8)},  {"4-bit", paletted(4)},      {"1-bit", paletted(1)}};
+}
+
+// The colour image pixel (x, y) should have, as 0xRRGGBB.
+uint32_t expectedColor(const BmpSpec& s, int x, int y) {
+  uint32_t v = s.pixel(x, y);
+  if (s.bits <= 8) return s.palette[v];
+  if (s.bits == 16) {
+    auto widen = [](uint32_t c5) { return c5 << 3 | c5 >> 2; };
+    return widen(v >> 10 & 31) << 16 | widen(v >> 5 & 31) << 8 | widen(v & 31);
+  }
+  return v & 0xFFFFFF;
+}
+
+TEST_F(ImageFiles, AcceptedFormatsDecodeToPaddedTopDownBgr) {
+  for (const GoodCase& c : goodCases()) {
+    SCOPED_TRACE(c.name);
+    std::string path = put("good.bmp", makeBmp(c.spec));
+    std::string error;
+    SDL_Surface* s = loadBmp24(path.c_str(), MaxImageSize, &error);
+    ASSERT_NE(s, nullptr) << error;
+    const int rows = c.spec.height < 0 ? -c.spec.height : c.spec.height;
+    EXPECT_EQ(s->w, c.spec.width);
+    EXPECT_EQ(s->h, rows);
+    EXPECT_EQ(s->format->BitsPerPixel, 24);
+    EXPECT_EQ(s->pitch, (c.spec.width * 3 + 3) / 4 * 4);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < c.spec.width; ++x) {
+        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + 3 * x;
+        uint32_t want = expectedColor(c.spec, x, y);
+        uint32_t got = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        // SDL may widen 5-bit channels by shifting only.
+        uint32_t tolerance = c.spec.bits == 16 ? 7 : 0;
+        for (int k = 0; k < 3; ++k)
+          ASSERT_LE(std::abs(int(want >> 8 * k & 255) - int(got >> 8 * k & 255)), int(tolerance))
+              << x << "," << y << " want " << std::hex << want << " got " << got;
+      }
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(ImageFiles, AcceptedFormatsUploadInTheAsanChild) {
+  for (const GoodCase& c : goodCases()) {
+    SCOPED_TRACE(c.name);
+    std::string path = put("good.bmp", makeBmp(c.spec));
+    ProcessResult r = runProcess({GPU_CHILD, "image", path}, {"ASAN_OPTIONS=detect_leaks=0"}, "", 60.0);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const int rows = c.spec.height < 0 ? -c.spec.height : c.spec.height;
+    EXPECT_EQ(r.out, "uploaded " + std::to_string(c.spec.width) + "x" + std::to_string(rows) + "\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(ImageFiles, SizeLimitFollowsTheCallersMaximum) {
+  BmpSpec s;
+  s.width = 40;
+  s.height = 2;
+  std::string path = put("wide.bmp", makeBmp(s));
+  std::string error;
+  EXPECT_EQ(loadBmp24(path.c_str(), 32, &error), nullptr);
+  EXPECT_NE(error.find("size 40x2"), std::string::npos) << error;
+  SDL_Surface* ok = loadBmp24(path.c_str(), 40, &error);
+  EXPECT_NE(ok, nullptr) << error;
+  SDL_FreeSurface(ok);
+}
+
+}  // namespace
