@@ -1,0 +1,155 @@
+// Render targets on llvmpipe: the status line, what stays bound, the viewport
+// round trip, edge clamping, and the recorded window framebuffer.
+#include "gpu/RenderTarget.h"
+
+#include <memory>
+
+#include "tests/support/GLTest.h"
+
+namespace {
+
+using RenderTargetTest = GLTest;
+
+RenderTarget* makeTarget(int w, int h, float filter, std::string* printed) {
+  testing::internal::CaptureStdout();
+  RenderTarget* t = new RenderTarget(w, h, filter);
+  fflush(stdout);
+  *printed = testing::internal::GetCapturedStdout();
+  return t;
+}
+
+void quad(float x0, float y0, float x1, float y1, float s0, float s1) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(s0, 0.5f);
+  glVertex2f(x0, y0);
+  glTexCoord2f(s1, 0.5f);
+  glVertex2f(x1, y0);
+  glTexCoord2f(s1, 0.5f);
+  glVertex2f(x1, y1);
+  glTexCoord2f(s0, 0.5f);
+  glVertex2f(x0, y1);
+  glEnd();
+}
+
+void pushOrtho() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 0, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+}
+void popOrtho() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+TEST_F(RenderTargetTest, CreationPrintsOneStatusLineAndLeavesTheWindowBound) {
+  glActiveTexture(GL_TEXTURE0);
+  std::string printed;
+  std::unique_ptr<RenderTarget> t(makeTarget(256, 192, GL_NEAREST, &printed));
+  EXPECT_EQ(printed, "Framebuffer created successfully\n");
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(windowFramebuffer()));
+  EXPECT_EQ(glInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(t->colorTexture));
+  EXPECT_EQ(t->width, 256);
+  EXPECT_EQ(t->height, 192);
+  GLint wrapS = 0, wrapT = 0, minFilter = 0, magFilter = 0, w = 0, depthBits = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+  EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+  EXPECT_EQ(minFilter, GL_NEAREST);
+  EXPECT_EQ(magFilter, GL_NEAREST);
+  EXPECT_EQ(w, 256);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, t->depthBuffer);
+  glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_DEPTH_SIZE_EXT, &depthBits);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+  EXPECT_GE(depthBits, 24);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(RenderTargetTest, BindSetsAndClearsItsSizeAndUnbindRestoresTheViewport) {
+  std::string printed;
+  std::unique_ptr<RenderTarget> t(makeTarget(256, 192, GL_LINEAR, &printed));
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glViewport(10, 20, 300, 400);
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  t->bind();
+  glClearColor(0, 0, 0, 0);
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(t->framebuffer));
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  EXPECT_EQ((std::vector<GLint>(vp, vp + 4)), (std::vector<GLint>{0, 0, 256, 192}));
+  Rgb corner = readPixel(255, 191, GL_COLOR_ATTACHMENT0_EXT);
+  EXPECT_EQ(corner.g, 255) << "bind clears the whole target";
+  t->unbind();
+  glGetIntegerv(GL_VIEWPORT, vp);
+  EXPECT_EQ((std::vector<GLint>(vp, vp + 4)), (std::vector<GLint>{10, 20, 300, 400}));
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(windowFramebuffer()));
+  glViewport(0, 0, 1024, 768);
+}
+
+TEST_F(RenderTargetTest, SamplingBeyondTheEdgesRepeatsTheEdgePixels) {
+  std::string printed;
+  std::unique_ptr<RenderTarget> t(makeTarget(64, 64, GL_NEAREST, &printed));
+  pushOrtho();
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  t->bind();
+  glColor3f(1, 0, 0);
+  quad(0, 0, 0.5f, 1, 0, 0);
+  glColor3f(0, 0, 1);
+  quad(0.5f, 0, 1, 1, 0, 0);
+  t->unbind();
+
+  // Into the window: s from -1 to 2 across 300 pixels; the outer thirds must
+  // show the edge colours, not a repeat of the other half.
+  glViewport(0, 0, 1024, 768);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, t->colorTexture);
+  glColor3f(1, 1, 1);
+  quad(0, 0, 300.0f / 1024, 100.0f / 768, -1.0f, 2.0f);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glPopAttrib();
+  popOrtho();
+  std::vector<uint8_t> strip = readPixels(0, 0, 300, 100);
+  writePng("render_target_clamp.png", 300, 100, flipRows(strip, 300, 100));
+  for (int x : {2, 60, 98}) {
+    Rgb p = readPixel(x, 50);
+    EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{255, 0, 0})) << x;
+  }
+  for (int x : {202, 240, 297}) {
+    Rgb p = readPixel(x, 50);
+    EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{0, 0, 255})) << x;
+  }
+}
+
+TEST_F(RenderTargetTest, WindowFramebufferIsWhateverWasBoundWhenRecorded) {
+  // Stands in for sdl12-compat, whose window is not framebuffer 0.
+  std::string printed;
+  std::unique_ptr<RenderTarget> window(makeTarget(32, 32, GL_NEAREST, &printed));
+  std::unique_ptr<RenderTarget> t(makeTarget(16, 16, GL_NEAREST, &printed));
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, window->framebuffer);
+  recordWindowFramebuffer();
+  EXPECT_EQ(windowFramebuffer(), window->framebuffer);
+  std::unique_ptr<RenderTarget> later(makeTarget(16, 16, GL_NEAREST, &printed));
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(window->framebuffer));
+  t->bind();
+  t->unbind();
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(window->framebuffer));
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  recordWindowFramebuffer();
+  EXPECT_EQ(windowFramebuffer(), 0u);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glViewport(0, 0, 1024, 768);
+}
+
+}  // namespace
