@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "runtime/Demo.h"
+
 void drainEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -15,11 +17,13 @@ void drainEvents() {
 
 void runFrame() {
   drainEvents();
+  gDemo->update();
   // The post chain leaves a letterbox scissor box set; the clear must reach the
   // whole window, and scissoring is on again while the frame renders.
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_SCISSOR_TEST);
+  gDemo->render();
   SDL_GL_SwapBuffers();
 }
 

@@ -7,7 +7,7 @@
 // exit(0) at once, before anything of the frame is updated.
 void drainEvents();
 
-// One loop turn: drain, update, clear the whole window, render, swap.
+// One loop turn on gDemo: drain, update, clear the whole window, render, swap.
 void runFrame();
 
 [[noreturn]] void runMainLoop();

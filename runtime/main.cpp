@@ -1,8 +1,9 @@
 // The production's entry: no arguments, no configuration.
 #include <cstdlib>
 
+#include "content/Startup.h"
 #include "gpu/RenderTarget.h"
-#include "runtime/LoadingBar.h"
+#include "runtime/Demo.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
 
@@ -14,6 +15,7 @@ int main(int, char**) {
   // Nothing may draw from rand() before this: the whole show's arrangement
   // follows from this one seed.
   srand(1337);
-  drawLoadingBar(0.0f);
+  gDemo = runStartupScript();
+  gDemo->prepare();
   runMainLoop();
 }

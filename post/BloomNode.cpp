@@ -1,0 +1,178 @@
+#include "post/BloomNode.h"
+
+#include <GL/glew.h>
+
+#include "gpu/RenderTarget.h"
+#include "gpu/ShaderLibrary.h"
+#include "gpu/TextureTable.h"
+#include "runtime/DemoClock.h"
+
+BloomNode::BloomNode() {
+  // On for the rest of the run: only the Demo's window clear and the text
+  // switch it off around themselves. The box stays GL's initial one (the
+  // whole window) until the first chain sets the letterbox.
+  glEnable(GL_SCISSOR_TEST);
+  letterbox = 100;
+  downscale = 4;
+
+  // Creation order fixes the order of the seven status lines.
+  sceneTarget = new RenderTarget(1024, 768, GL_NEAREST);
+  rowBlurTarget = new RenderTarget(1024, 768, GL_LINEAR);
+  brightTarget = new RenderTarget(256, 192, GL_LINEAR);
+  bloomTarget = new RenderTarget(1024, 768, GL_LINEAR);
+  depthTarget = new RenderTarget(1024, 768, GL_LINEAR);
+  smallBlurTarget = new RenderTarget(256, 192, GL_LINEAR);
+  combinedTarget = new RenderTarget(1024, 768, GL_NEAREST);
+
+  luminanceCutoff = 0.9f;
+  height = 768;
+  width = 1024;
+
+  gTextures.registerTexture(SceneSlot, sceneTarget->colorTexture);
+  gTextures.registerTexture(BrightSlot, brightTarget->colorTexture);
+  gTextures.registerTexture(RowBlurSlot, rowBlurTarget->colorTexture);
+  gTextures.registerTexture(BloomSlot, bloomTarget->colorTexture);
+  gTextures.registerTexture(DepthSlot, depthTarget->colorTexture);
+  gTextures.registerTexture(SmallBlurSlot, smallBlurTarget->colorTexture);
+  gTextures.registerTexture(CombinedSlot, combinedTarget->colorTexture);
+
+  gShaders.loadProgram(BrightPassProgram, "simple.vert", "brightpass.frag");
+  gShaders.loadProgram(BlurRowsProgram, "simple.vert", "gauss7rows.frag");
+  gShaders.loadProgram(BlurColsProgram, "simple.vert", "gauss7cols.frag");
+  gShaders.loadProgram(CopyProgram, "simple.vert", "simple.frag");
+  gShaders.loadProgram(SwirlPostProgram, "simple.vert", "swirl.frag");
+  gShaders.loadProgram(DepthPassProgram, "dofPrePass.vert", "dofPrePass.frag");
+  gShaders.loadProgram(DofCompositeProgram, "simple.vert", "dof.frag");
+  gShaders.loadProgram(DepthPassSpriteProgram, "dofPrePass.vert", "dofPrePassPart.frag");
+  gShaders.loadProgram(DepthPassHeightmapProgram, "DOFheightmap.vert", "dofPrePass.frag");
+  gShaders.loadProgram(FinalPassProgram, "simple.vert", "tv.frag");
+}
+
+BloomNode::~BloomNode() {
+  delete sceneTarget;
+  delete combinedTarget;
+  delete smallBlurTarget;
+  delete depthTarget;
+  delete rowBlurTarget;
+  delete brightTarget;
+  delete bloomTarget;
+}
+
+void BloomNode::beginDepthScene(float defaultFocus) {
+  gShaders.beginDepthPass(defaultFocus);
+  depthTarget->bind();
+}
+
+void BloomNode::setFullScissor() {
+  glScissor(0, letterbox, static_cast<GLsizei>(width), static_cast<GLsizei>(height - 2 * letterbox));
+}
+
+void BloomNode::setSmallScissor() {
+  glScissor(0, letterbox / downscale, static_cast<GLsizei>(width / downscale),
+            static_cast<GLsizei>(height / downscale - (2 * letterbox) / downscale));
+}
+
+void drawUnitQuad() {
+  static const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+  glBegin(GL_QUADS);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glTexCoord2i(0, 0);
+  glVertex2i(0, 0);
+  glTexCoord2i(1, 0);
+  glVertex2i(1, 0);
+  glTexCoord2i(1, 1);
+  glVertex2i(1, 1);
+  glTexCoord2i(0, 1);
+  glVertex2i(0, 1);
+  glEnd();
+}
+
+void BloomNode::applyPostChain() {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 0, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  // Closes the Demo's colour-pass bind: the viewport is the window's again.
+  sceneTarget->unbind();
+
+  // 1: bright pass at quarter size. Passes 1-3 inherit whatever blending the
+  // colour pass left on; only pass 4 sets and clears it.
+  setSmallScissor();
+  brightTarget->bind();
+  gShaders.useProgram(BrightPassProgram);
+  bindTexture(SceneSlot);
+  gShaders.setUniform1f("luminanceCutoff", luminanceCutoff);
+  drawUnitQuad();
+  brightTarget->unbind();
+
+  // 2, 3: separable blur of the bright pass into the bloom.
+  setFullScissor();
+  rowBlurTarget->bind();
+  gShaders.useProgram(BlurRowsProgram);
+  bindTexture(BrightSlot);
+  drawUnitQuad();
+  rowBlurTarget->unbind();
+
+  setFullScissor();
+  bloomTarget->bind();
+  gShaders.useProgram(BlurColsProgram);
+  bindTexture(RowBlurSlot);
+  drawUnitQuad();
+  bloomTarget->unbind();
+
+  // 4: scene plus bloom, added.
+  combinedTarget->bind();
+  gShaders.useProgram(CopyProgram);
+  bindTexture(SceneSlot);
+  drawUnitQuad();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  bindTexture(BloomSlot);
+  drawUnitQuad();
+  glDisable(GL_BLEND);
+  combinedTarget->unbind();
+
+  // 5, 6: the combined picture blurred down to quarter size.
+  rowBlurTarget->bind();
+  gShaders.useProgram(BlurRowsProgram);
+  bindTexture(CombinedSlot);
+  drawUnitQuad();
+  rowBlurTarget->unbind();
+
+  setSmallScissor();
+  smallBlurTarget->bind();
+  gShaders.useProgram(BlurColsProgram);
+  bindTexture(RowBlurSlot);
+  drawUnitQuad();
+  smallBlurTarget->unbind();
+
+  // 7: depth-of-field composite into the window (unbind left it bound).
+  setFullScissor();
+  gShaders.useProgram(DofCompositeProgram);
+  bindBumpTextures(SceneSlot, SmallBlurSlot, DepthSlot);
+  drawUnitQuad();
+
+  // 8: the final pass over it; what stays is what program 955 writes. Its
+  // uniform goes before the binder here, and the binder leaves unit 2 active
+  // with the noise volume, which the next frame inherits.
+  gShaders.useProgram(FinalPassProgram);
+  gShaders.setUniform1f("time", gClock->time);
+  bindTexturePairWithNoise(SceneSlot, 4);
+  drawUnitQuad();
+
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}

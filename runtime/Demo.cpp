@@ -1,0 +1,101 @@
+#include "runtime/Demo.h"
+
+#include <GL/glew.h>
+
+#include "audio/Channel.h"
+#include "audio/Sound.h"
+#include "audio/SoundSystem.h"
+#include "gpu/RenderTarget.h"
+#include "gpu/ShaderLibrary.h"
+#include "post/BloomNode.h"
+#include "runtime/DemoClock.h"
+#include "runtime/Layer.h"
+#include "text/Font.h"
+#include "text/TextOverlay.h"
+
+Demo* gDemo = nullptr;
+
+namespace {
+
+// Program 6's "time" is handed over every update (see Demo::update).
+const int TerrainProgram = 6;
+
+// Highest playback speed the music follows; beyond it the rate is left alone.
+const float MaxMusicSpeed = 10.0f;
+
+// One scene pass: camera layers frame everything, so they begin first and
+// finish last; each list in registration order.
+void drawLayers(const std::vector<CameraLayer*>& cameraLayers, const std::vector<Layer*>& layers) {
+  for (CameraLayer* layer : cameraLayers) layer->render();
+  for (Layer* layer : layers) layer->render();
+  for (Layer* layer : layers) layer->finish();
+  for (CameraLayer* layer : cameraLayers) layer->finish();
+}
+
+}  // namespace
+
+Demo::Demo(std::string musicPath, bool musicEnabled) : musicEnabled(musicEnabled) {
+  if (musicEnabled) soundSystem = new SoundSystem;
+  this->musicPath = musicPath;
+  // Published before the post stage and the overlay: from here on everything
+  // constructed may read the clock.
+  gClock = new DemoClock;
+  postStage = new BloomNode;
+  textOverlay = new TextOverlay(gFont);
+}
+
+void Demo::prepare() {
+  if (musicEnabled && soundSystem->init()) music = soundSystem->createSound(musicPath);
+  for (CameraLayer* layer : cameraLayers) layer->prime();
+  for (Layer* layer : layers) layer->prime();
+}
+
+void Demo::update() {
+  // Nothing registered: not even the music housekeeping or the text runs.
+  if (layers.empty()) return;
+  for (CameraLayer* layer : cameraLayers) layer->update();
+  for (Layer* layer : layers) layer->update();
+
+  if (musicEnabled) {
+    soundSystem->update();
+    const float speed = gClock->speed;
+    if (speed >= 0.0f && speed <= MaxMusicSpeed && musicChannel) musicChannel->setFrequency(speed * 44100.0f);
+  }
+
+  if (gClock->beatFlags & SyncFlagPost) postStage->luminanceCutoff = gClock->syncValue;
+
+  textOverlay->update();
+  // TRAP: the location is program 6's, but the value goes to the program in
+  // use, which is the text program selected last in the previous frame.
+  gShaders.setProgramUniform1f(TerrainProgram, "time", gClock->time);
+}
+
+void Demo::render() {
+  if (!started) {
+    started = true;
+    gClock->start();
+    // Right after the clock: sample 0 of the music is demo time 0.
+    if (musicEnabled) musicChannel = soundSystem->playSound(music);
+  }
+
+  postStage->beginDepthScene(DefaultFocus);
+  drawLayers(cameraLayers, layers);
+  postStage->depthTarget->unbind();
+  gShaders.depthPass = false;
+  // Directly, not through useProgram: the library's current id stays.
+  glUseProgram(0);
+
+  postStage->sceneTarget->bind();
+  drawLayers(cameraLayers, layers);
+
+  // A scene left in line mode must not turn the post quads into wireframes.
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  postStage->applyPostChain();
+
+  // Text goes over the letterbox bands too, so no scissor around it.
+  glDisable(GL_SCISSOR_TEST);
+  textOverlay->render();
+  glEnable(GL_SCISSOR_TEST);
+
+  gClock->advance();
+}
