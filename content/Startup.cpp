@@ -1,10 +1,164 @@
+// The start-up script; see Startup.h. The order of the steps is the order of
+// the rand() draws, so moving a builder call reshuffles every random scene
+// built after it.
 #include "content/Startup.h"
 
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "content/BeamRigs.h"
+#include "content/Cameras.h"
+#include "content/Fades.h"
+#include "content/ObjectScenes.h"
+#include "content/ParticleScenes.h"
+#include "content/ShapeScenes.h"
+#include "content/SpaceScenes.h"
+#include "content/TextSchedule.h"
+#include "gpu/ImageLoader.h"
+#include "gpu/NoiseTexture.h"
+#include "gpu/ShaderLibrary.h"
+#include "gpu/TextureTable.h"
 #include "runtime/Demo.h"
+#include "runtime/DemoClock.h"
+#include "runtime/LoadingBar.h"
+#include "scene/LightTable.h"
 #include "text/Font.h"
 
+namespace {
+// A uniform random number in [0, 1) in steps of 0.001, as everywhere else.
+double draw() { return rand() % 1000 / 1000.0; }
+
+void loadPrograms() {
+  gShaders.loadProgram(2, "sprite.vert", "sprite.frag");
+  gShaders.loadProgram(3, "vsTest.shader", "fragTest.shader");
+  gShaders.loadProgram(4, "swirl.vert", "swirl.frag");
+  gShaders.loadProgram(6, "terrain.vert", "terrain.frag");
+  gShaders.loadProgram(7, "simple.vert", "simple.frag");
+  gShaders.loadProgram(8, "heightmap.vert", "heightmap.frag");
+  gShaders.loadProgram(9, "heightmap.vert", "line.frag");
+  gShaders.loadProgram(10, "terrain.vert", "line.frag");
+  gShaders.loadProgram(11, "simple.vert", "supersimple.frag");
+  gShaders.loadProgram(12, "dofPrePass.vert", "checker.frag");
+  gShaders.loadProgram(13, "simple.vert", "tv.frag");
+}
+
+void bar(std::initializer_list<float> fractions) {
+  for (float f : fractions) drawLoadingBar(f);
+}
+
+// The 110 tumbling cubes: five draws each (r, g, b, then x and z), one new
+// cube every half beat from 110.77 s, then ten from 151.9 s that never show
+// (their window ends at 140 s) but still take their draws.
+void buildCubes(Demo* demo, double firstStart, int count) {
+  for (int i = 0; i < count; ++i) {
+    const float red = static_cast<float>(draw());
+    const float green = static_cast<float>(draw());
+    const float blue = static_cast<float>(draw());
+    const float x = static_cast<float>((draw() * 2 - 1) * 100);
+    const float z = static_cast<float>((draw() * 2 - 1) * 100);
+    buildTumblingCube(demo, x, 0, z, static_cast<float>(firstStart + i * 0.2307692), red, green, blue, 1);
+  }
+}
+
+void addSyncEvents() {
+  // Bloom cutoff for the whole show, from the second frame on.
+  gClock->addSyncEvent(0.0f, SyncFlagPost, 0.98f);
+  // Camera E leaves tracker A for tracker B.
+  gClock->addSyncEvent(90.0f, SyncFlagCameraSwitch, 0.98f);
+}
+}  // namespace
+
 Demo* runStartupScript() {
-  // The font comes before the Demo: its text overlay takes gFont.
-  gFont = new Font;
-  return new Demo("data/music.mp3", true);
+  bar({0.0f});
+  initLighting();
+  bar({0.1f});
+  loadPrograms();
+  bar({0.15f, 0.16f});
+
+  loadTextureImage(1, "data/rockwall_color.BMP", GL_REPEAT);
+  bar({0.17f, 0.18f, 0.19f});
+  loadTextureImage(4, "data/cloud.BMP", GL_REPEAT);
+  bar({0.2f});
+  loadTextureImage(5, "data/sprite1.BMP", GL_REPEAT);
+  bar({0.21f});
+  loadTextureImage(6, "data/font.bmp", GL_REPEAT);
+  bar({0.22f});
+  loadTextureImage(7, "data/sprite2.BMP", GL_REPEAT);
+  bar({0.23f, 0.24f});
+  loadTextureImage(9, "data/galax.BMP", GL_REPEAT);
+  bar({0.25f});
+  loadTextureImage(10, "data/galax2.BMP", GL_REPEAT);
+  bar({0.26f});
+  loadTextureImage(11, "data/sprite3.BMP", GL_REPEAT);
+  bar({0.27f});
+  loadTextureImage(12, "data/blaumoln.BMP", GL_REPEAT);
+  bar({0.28f});
+  loadTextureImage(13, "data/terrainalpha.BMP", GL_CLAMP_TO_EDGE);
+  bar({0.6f});
+
+  gTextures.registerTexture(NoiseTextureSlot, createNoiseTexture());
+  // The Demo's text overlay takes the font from the global.
+  gFont = new Font();
+  bar({0.7f});
+
+  Demo* demo = new Demo("data/music.mp3", true);
+  gDemo = demo;
+  bar({0.8f});
+
+  buildCameraE(demo);
+  buildCameraF(demo);
+  buildCameraD(demo);
+  buildPulsingSpheres(demo);
+  addSyncEvents();
+  bar({0.9f});
+
+  buildSpaceBackdrop(demo);
+  buildSkyDome(demo);
+  buildTerrainBeams(demo);
+  buildCheckerPlanes(demo);
+  buildFade(demo, 108.77f, 2.0f, false, 1, 1, 1, 1);
+  buildFade(demo, 110.77f, 1.0f, true, 1, 1, 1, 1);
+  // Three pairs of streams four beats apart, following each other on the loop.
+  buildSpiralStreams(demo, 110.77f);
+  buildSpiralStreams(demo, 112.61615f);
+  buildSpiralStreams(demo, 114.4623f);
+  buildSmokeSpiral(demo);
+  buildCubes(demo, 110.77, 100);
+  buildCubes(demo, 151.9, 10);
+  buildFade(demo, 21.15f, 1.0f, false, 1, 1, 1, 1);
+  buildFade(demo, 22.15f, 0.4615385f, true, 1, 1, 1, 1);
+  buildRisingMotes(demo);
+  buildStreakField(demo);
+  buildCorridorSegment(demo, 32.12f, 0.0f);
+  buildCorridorSegment(demo, 38.12f, -200.0f);
+  buildCorridorSegment(demo, 45.12f, -400.0f);
+  // A pair every two beats, the first two beats after the corridor camera starts.
+  const float twoBeats = 0.92307687f;
+  const float firstPair = 31.12f + twoBeats;
+  for (int k = 0; k < 25; ++k) buildHousePair(demo, firstPair + k * twoBeats, -18.0f * k);
+  buildFlyingBeamRig(demo);
+  buildNebulaClouds(demo);
+  buildSnowfall(demo);
+  buildFade(demo, 170.0f, 4.0f, false, 0, 0, 0, 1);
+  buildFade(demo, 49.07f, 2.0f, false, 1, 1, 1, 1);
+  buildFade(demo, 51.07f, 0.4615385f, true, 1, 1, 1, 1);
+  buildFade(demo, 80.60846f, 0.4615385f, false, 1, 1, 1, 1);
+  buildFade(demo, 81.07f, 0.4615385f, true, 1, 1, 1, 1);
+  // One flash per bar; computed in double, as the exact start times are.
+  for (int k = 0; k < 10; ++k) buildFlash(demo, static_cast<float>(51.21 + k * 4 * 0.4615384));
+
+  addTextSchedule(demo);
+  addGreetings(demo);
+
+  buildCameraA(demo);
+  buildCameraB(demo);
+  buildCameraC(demo);
+
+  // The closing sweep: about a thousand frames in which the bar grows to full
+  // width and fades out over its last twentieth.
+  for (float f = 0.9f; f < 1.0f; f += 0.0001f) drawLoadingBar(f);
+  drawLoadingBar(1.0f);
+  return demo;
 }

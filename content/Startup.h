@@ -1,8 +1,10 @@
-// The start-up script: everything the show needs is created here, once, while
-// the loading bar is shown. The entry calls it after srand(1337) and before
-// Demo::prepare, and stores the result in gDemo.
+// The start-up script: turns the empty GL context into the finished
+// production (lighting, programs, images, noise volume, font, the Demo, every
+// scene layer, the sync events and the text) behind the loading bar.
+// It loads nothing and builds nothing after it returns.
 #pragma once
 
 class Demo;
 
+// Called once by the entry, after srand(1337) and before Demo::prepare.
 Demo* runStartupScript();
