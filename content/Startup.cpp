@@ -104,7 +104,6 @@ Demo* runStartupScript() {
   bar({0.7f});
 
   Demo* demo = new Demo("data/music.mp3", true);
-  gDemo = demo;
   bar({0.8f});
 
   buildCameraE(demo);
