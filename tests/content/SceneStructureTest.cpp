@@ -72,7 +72,7 @@ TEST_F(SceneStructureTest, BeamRigsDrawOneBeamAndOneJetPoolThreeTimes) {
   ASSERT_NE(dynamic_cast<FollowCameraNode*>(terrain), nullptr);
   ASSERT_EQ(terrain->children.size(), 2u);
   EXPECT_EQ(terrain->children[0]->children.size(), 2u) << "solid and wireframe terrain";
-  expectRig(only(only(terrain->children[1])), 750);
+  expectRig(only(terrain->children[1]), 750);
 
   SceneNode* flying = root(17);
   ASSERT_NE(flying, nullptr);

@@ -23,7 +23,7 @@ TEST(StartupProcessTest, WholeStartUpRunsAndEscapeEndsWithZero) {
       "for i in $(seq 600); do kill -0 $p 2>/dev/null || break; xdotool key Escape >/dev/null 2>&1; sleep 0.2; done; "
       "wait $p";
   ProcessResult r = runProcess(
-      {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, DEMO_EXE}, {}, BUILD_DIR, 180);
+      {SOURCE_DIR "/scripts/with-xvfb", "sh", "-c", script, DEMO_EXE}, {}, BUILD_DIR, 180);
   ASSERT_FALSE(r.timedOut) << r.err;
   ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
