@@ -19,6 +19,6 @@ void main() {
   vec3 c = mix(sharp + glow, soft, blur);
   vec2 v = texCoord - 0.5;
   c *= 1.0 - 0.45 * dot(v, v);
-  c *= 0.96 + 0.04 * sin(gl_FragCoord.y * 3.14159);
+  c *= 0.96 + 0.04 * step(0.5, fract(gl_FragCoord.y * 0.5));
   gl_FragColor = vec4(c, 1.0);
 }

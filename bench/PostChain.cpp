@@ -1,0 +1,120 @@
+// Cost of the post chain on llvmpipe: BloomNode::applyPostChain with the
+// demo's post shaders against the very same chain, targets and state with
+// one-fetch pass-through shaders in their place, in one run. The ratio of
+// the two is the price of the look itself.
+// Run from the build tree (the programs load from "data/shaders/") under
+// xvfb-run: ./bench_PostChain. Wall time: llvmpipe rasterises on its own
+// threads, so the main thread's CPU time says little.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "gpu/NoiseTexture.h"
+#include "gpu/RenderTarget.h"
+#include "gpu/ShaderLibrary.h"
+#include "gpu/TextureTable.h"
+#include "post/BloomNode.h"
+#include "runtime/DemoClock.h"
+#include "tests/support/GLTest.h"
+
+namespace {
+
+const int PostPrograms[] = {BrightPassProgram, BlurRowsProgram, BlurColsProgram, CopyProgram, DofCompositeProgram,
+                            FinalPassProgram};
+
+unsigned compile(GLenum stage, const char* source) {
+  unsigned s = glCreateShader(stage);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  return s;
+}
+
+unsigned passThroughProgram() {
+  const char* vs =
+      "#version 110\nvarying vec2 texCoord;\n"
+      "void main() { texCoord = gl_MultiTexCoord0.xy; gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n";
+  const char* fs =
+      "#version 110\nuniform sampler2D colorMap;\nvarying vec2 texCoord;\n"
+      "void main() { gl_FragColor = vec4(texture2D(colorMap, texCoord).rgb, 1.0); }\n";
+  unsigned p = glCreateProgram();
+  glAttachShader(p, compile(GL_VERTEX_SHADER, vs));
+  glAttachShader(p, compile(GL_FRAGMENT_SHADER, fs));
+  glLinkProgram(p);
+  return p;
+}
+
+struct Stage {
+  BloomNode* node = nullptr;
+  std::map<int, unsigned> demoPrograms;
+  unsigned passThrough = 0;
+
+  Stage() {
+    ensureGLContext();
+    // The final pass reads the clock's time: a quiet moment, away from cuts.
+    if (!gClock) gClock = new DemoClock();
+    gClock->time = 5.0f;
+    gTextures.registerTexture(NoiseTextureSlot, createNoiseTexture());
+    node = new BloomNode();
+    for (int id : PostPrograms) demoPrograms[id] = gShaders.program(id);
+    passThrough = passThroughProgram();
+  }
+
+  // A scene with bright and dark areas, so the bright pass and the final
+  // pass take their real branches.
+  void drawScene() {
+    node->sceneTarget->bind();
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 16; ++i) {
+      float x = (i % 4) * 0.25f, y = (i / 4) * 0.25f, v = (i * 7 % 16) / 15.0f;
+      glColor3f(v, v * 0.8f, 1 - v);
+      glVertex2f(x, y);
+      glVertex2f(x + 0.25f, y);
+      glVertex2f(x + 0.25f, y + 0.25f);
+      glVertex2f(x, y + 0.25f);
+    }
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+  }
+};
+
+Stage& stage() {
+  static Stage s;
+  return s;
+}
+
+void runChain(benchmark::State& state, bool demoShaders) {
+  Stage& s = stage();
+  for (int id : PostPrograms) gShaders.programs[id] = demoShaders ? s.demoPrograms[id] : s.passThrough;
+  for (auto _ : state) {
+    s.drawScene();
+    s.node->applyPostChain();
+    glFinish();
+  }
+  for (int id : PostPrograms) gShaders.programs[id] = s.demoPrograms[id];
+}
+
+void BM_PostChainDemoShaders(benchmark::State& state) { runChain(state, true); }
+void BM_PostChainPassThrough(benchmark::State& state) { runChain(state, false); }
+
+BENCHMARK(BM_PostChainPassThrough)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_PostChainDemoShaders)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
