@@ -1,0 +1,95 @@
+#include "tools/capture/CaptureOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<std::string> args, CaptureOptions& o, std::string& error) {
+  args.insert(args.begin(), "demo-capture");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(CaptureOptions, DefaultsAreTheWholeShowAtSixty) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--video", "out.mp4"}, o, error)) << error;
+  EXPECT_EQ(o.fps, 60.0);
+  EXPECT_EQ(o.from, 0.0);
+  EXPECT_EQ(o.to, 180.0);
+  EXPECT_TRUE(o.at.empty());
+  EXPECT_EQ(o.videoFile, "out.mp4");
+  EXPECT_FALSE(o.quiet);
+}
+
+TEST(CaptureOptions, ValuesAreTakenAsGiven) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--fps", "29.97", "--from", "12.5", "--to", "20", "--png", "frames", "--video", "x.mkv",
+                     "--quiet"},
+                    o, error))
+      << error;
+  EXPECT_EQ(o.fps, 29.97);
+  EXPECT_EQ(o.from, 12.5);
+  EXPECT_EQ(o.to, 20.0);
+  EXPECT_EQ(o.pngDir, "frames");
+  EXPECT_EQ(o.videoFile, "x.mkv");
+  EXPECT_TRUE(o.quiet);
+}
+
+TEST(CaptureOptions, StillTimesAreSortedAndKeepDuplicates) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--at", "170.5,5,22.15,5", "--png", "d", "--fps", "4"}, o, error)) << error;
+  EXPECT_EQ(o.at, (std::vector<double>{5, 5, 22.15, 170.5}));
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  const char* message;  // a part of the one-line reason
+};
+
+TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
+  const BadLine cases[] = {
+      {{}, "nothing to write"},
+      {{"--fps", "30"}, "nothing to write"},
+      {{"--png"}, "--png needs a value"},
+      {{"--png", "d", "--fps"}, "--fps needs a value"},
+      {{"--png", "d", "--speed", "2"}, "unknown argument '--speed'"},
+      {{"--png", "d", "--fps", "30x"}, "--fps takes a number, not '30x'"},
+      {{"--png", "d", "--fps", ""}, "--fps takes a number"},
+      {{"--png", "d", "--fps", "nan"}, "--fps takes a number"},
+      {{"--png", "d", "--fps", "0"}, "--fps must be above 0"},
+      {{"--png", "d", "--fps", "-30"}, "--fps must be above 0"},
+      {{"--png", "d", "--fps", "5000"}, "at most 1000"},
+      {{"--png", "d", "--from", "-1"}, "0 <= from < to <= 180"},
+      {{"--png", "d", "--from", "20", "--to", "20"}, "0 <= from < to <= 180"},
+      {{"--png", "d", "--from", "30", "--to", "20"}, "0 <= from < to <= 180"},
+      {{"--png", "d", "--to", "181"}, "0 <= from < to <= 180"},
+      {{"--png", "d", "--at", "5,,6"}, "not ''"},
+      {{"--png", "d", "--at", "5,x"}, "not 'x'"},
+      {{"--png", "d", "--at", "-2"}, "not '-2'"},
+      {{"--png", "d", "--at", "180"}, "below 180"},
+      {{"--at", "5"}, "nothing to write"},
+      {{"--at", "5", "--video", "v.mp4"}, "--at writes PNG stills only"},
+      {{"--at", "5", "--png", "d", "--video", "v.mp4"}, "--at writes PNG stills only"},
+      {{"--at", "5", "--png", "d", "--from", "2"}, "--at writes PNG stills only"},
+      {{"--video", "v.avi"}, "--video needs a file ending in .mp4"},
+      {{"--video", "mp4"}, "--video needs a file ending in .mp4"},
+  };
+  for (const BadLine& c : cases) {
+    CaptureOptions o;
+    std::string error;
+    std::string line;
+    for (const std::string& a : c.args) line += "[" + a + "]";
+    EXPECT_FALSE(parse(c.args, o, error)) << line;
+    EXPECT_NE(error.find(c.message), std::string::npos) << line << ": reason was: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tools/capture/VirtualTicks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/DemoClock.h"
+
+namespace {
+
+TEST(VirtualTicks, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
+  const double rates[] = {30.0, 60.0, 7.0, 29.97, 144.0};
+  for (double fps : rates) {
+    setVirtualFps(fps);
+    uint32_t previous = virtualTicks();
+    EXPECT_EQ(previous, 0u) << fps;
+    const uint32_t shortStep = static_cast<uint32_t>(std::floor(1000.0 / fps));
+    const uint64_t frames = static_cast<uint64_t>(std::ceil(180.0 * fps));
+    for (uint64_t n = 1; n <= frames; ++n) {
+      uint32_t now = virtualTicks();
+      uint32_t step = now - previous;
+      ASSERT_TRUE(step == shortStep || step == shortStep + 1) << fps << " fps, frame " << n << ": step " << step;
+      // The running total stays within one millisecond below n / fps.
+      double exact = n * 1000.0 / fps;
+      ASSERT_LE(now, exact + 1e-6) << fps << " fps, frame " << n;
+      ASSERT_GT(now, exact - 1.0) << fps << " fps, frame " << n;
+      previous = now;
+    }
+  }
+}
+
+TEST(VirtualTicks, ExactMultiplesLandOnTheMillisecond) {
+  setVirtualFps(30.0);
+  EXPECT_EQ(virtualTicksAt(1), 33u);
+  EXPECT_EQ(virtualTicksAt(2), 66u);
+  EXPECT_EQ(virtualTicksAt(3), 100u);
+  EXPECT_EQ(virtualTicksAt(5400), 180000u);
+  setVirtualFps(60.0);
+  EXPECT_EQ(virtualTicksAt(3), 50u);
+  EXPECT_EQ(virtualTicksAt(10800), 180000u);
+}
+
+TEST(VirtualTicks, TheClockAdvancesByTheGridThroughItsSeam) {
+  setVirtualFps(30.0);
+  DemoClock clock;
+  clock.ticks = virtualTicks;
+  clock.start();
+  EXPECT_EQ(clock.lastTicks, 0u);
+  for (int n = 1; n <= 300; ++n) {
+    clock.advance();
+    ASSERT_EQ(clock.lastTicks, virtualTicksAt(n)) << n;
+  }
+  EXPECT_EQ(clock.lastTicks, 10000u);
+  EXPECT_NEAR(clock.time, 10.0f, 1e-3f);
+}
+
+struct GridCase {
+  double fps;
+  double seconds;
+  uint64_t first;    // first frame at or after the time
+  uint64_t nearest;  // frame nearest to it
+};
+
+TEST(VirtualTicks, FramesAreFoundOnTheMillisecondGrid) {
+  const GridCase cases[] = {
+      {30.0, 0.0, 0, 0},          // the show's first frame
+      {30.0, 0.1, 3, 3},          // exactly on frame 3 (100 ms)
+      {30.0, 0.05, 2, 2},         // 66 ms is 16 ms away, 33 ms is 17
+      {30.0, 170.0, 5100, 5100},  // on the grid
+      {30.0, 170.01, 5101, 5100},
+      {4.0, 22.15, 89, 89},       // 22.25 s is nearer than 22.0 s
+      {4.0, 22.1, 89, 88},
+      {7.0, 1.0, 7, 7},           // 1000 ms exactly after seven uneven steps
+      {7.0, 0.999, 7, 7},
+  };
+  for (const GridCase& c : cases) {
+    setVirtualFps(c.fps);
+    EXPECT_EQ(firstFrameFrom(c.seconds), c.first) << c.fps << " fps at " << c.seconds;
+    EXPECT_EQ(nearestFrame(c.seconds), c.nearest) << c.fps << " fps at " << c.seconds;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Progress display of the capture on standard error: frames written, demo
+// time, frames per second and the time left. On a terminal it is one line
+// redrawn in place a few times a second; into a file or pipe (a CI log) it is
+// a plain line every ten seconds, so logs stay short.
+// It does not measure anything itself beyond the wall clock.
+#pragma once
+
+class ProgressBar {
+ public:
+  ProgressBar(long totalFrames, bool enabled);
+  void update(long framesDone, double demoTime);
+  // The final state on its own line, whatever the redraw interval.
+  void finish(long framesDone, double demoTime);
+
+ private:
+  void draw(long framesDone, double demoTime);
+  long total_;
+  bool enabled_;
+  bool terminal_;
+  double startWall_;
+  double lastDraw_ = -1e9;
+};

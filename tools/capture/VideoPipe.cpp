@@ -1,0 +1,109 @@
+#include "tools/capture/VideoPipe.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+static std::string number(double v) {
+  char buf[64];
+  snprintf(buf, sizeof buf, "%.6f", v);
+  return buf;
+}
+
+bool VideoPipe::open(const std::string& file, int width, int height, double fps, const std::string& audioPath,
+                     double audioStart, double audioEnd, std::string& error) {
+  bool lossless = file.size() >= 4 && file.compare(file.size() - 4, 4, ".mkv") == 0;
+  char size[32];
+  snprintf(size, sizeof size, "%dx%d", width, height);
+
+  std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                   "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
+                                   number(fps), "-i", "pipe:0"};
+  if (!audioPath.empty()) {
+    // Trimmed by samples after decoding (exact, unlike an input seek), then
+    // padded with silence to the planned length, so a short track never cuts
+    // the picture. -shortest only matters when fewer frames arrive than
+    // planned (Ctrl-C): the file then ends with its last frame.
+    std::string filter = "atrim=start=" + number(audioStart) + ":end=" + number(audioEnd) +
+                         ",asetpts=PTS-STARTPTS,apad=whole_dur=" + number(audioEnd - audioStart);
+    args.insert(args.end(), {"-i", audioPath, "-map", "0:v", "-map", "1:a", "-af", filter, "-shortest"});
+  }
+  if (lossless) {
+    args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "rgb24"});
+    if (!audioPath.empty()) args.insert(args.end(), {"-c:a", "flac"});
+  } else {
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p",
+                             "-movflags", "+faststart"});
+    if (!audioPath.empty()) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
+  }
+  // No creation date, random segment id or encoder version in the file: the
+  // same frames give the same bytes.
+  args.insert(args.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
+  args.push_back(file);
+
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = std::string("cannot create a pipe to ffmpeg: ") + strerror(errno);
+    return false;
+  }
+  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  int rc = posix_spawnp(&pid_, "ffmpeg", &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(fds[0]);
+  if (rc != 0) {
+    ::close(fds[1]);
+    pid_ = -1;
+    error = std::string("cannot start ffmpeg (install the ffmpeg package): ") + strerror(rc);
+    return false;
+  }
+  fd_ = fds[1];
+  // A dead ffmpeg must show up as a write error, not kill the tool.
+  signal(SIGPIPE, SIG_IGN);
+  return true;
+}
+
+bool VideoPipe::write(const std::vector<uint8_t>& rgb) {
+  size_t done = 0;
+  while (done < rgb.size()) {
+    ssize_t n = ::write(fd_, rgb.data() + done, rgb.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool VideoPipe::close() {
+  if (pid_ <= 0) return false;
+  ::close(fd_);
+  fd_ = -1;
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

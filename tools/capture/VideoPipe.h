@@ -1,0 +1,32 @@
+// Pipes raw RGB frames into an ffmpeg child process that encodes them and
+// muxes the music beside them. The child runs in its own process group, so a
+// Ctrl-C reaches only the capture tool, which then closes the pipe and lets
+// ffmpeg finish a playable file.
+// It does not run a shell: every argument goes to ffmpeg as it is.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VideoPipe {
+ public:
+  // audioPath may be empty (no audio track). The track is cut to the demo
+  // times [audioStart, audioEnd): audio sample 0 of the file is the moment of
+  // the first frame written, and the track is exactly as long as the planned
+  // frames (padded with silence if the music is shorter). A capture stopped
+  // early still ends with its last frame.
+  bool open(const std::string& file, int width, int height, double fps, const std::string& audioPath,
+            double audioStart, double audioEnd, std::string& error);
+  // Top-down RGB rows, width * height * 3 bytes.
+  bool write(const std::vector<uint8_t>& rgb);
+  // Closes the pipe and waits for ffmpeg. True when it exited with status 0.
+  bool close();
+  bool isOpen() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};

@@ -1,0 +1,25 @@
+// A virtual millisecond counter for the demo clock's tick seam, and the frame
+// grid it defines. The k-th read answers floor(k * 1000 / fps). The clock reads
+// its tick source once in start() and once per advance(), so after n frames it
+// has advanced exactly floor(n * 1000 / fps) ms: whole-millisecond steps whose
+// total never drifts from n / fps (each step is derived from the read count,
+// never accumulated).
+// Trap: it must be the only reader of the seam while installed, and it must be
+// installed before the clock's start() (the first Demo::render).
+// It does not know the clock's own single-precision time, which may differ
+// from the grid by a few milliseconds at the end of the show.
+#pragma once
+
+#include <cstdint>
+
+void setVirtualFps(double fps);  // also rewinds the read count to 0
+uint32_t virtualTicks();
+
+// Ticks answered by read number `reads` (0-based): frame n is rendered at
+// demo time virtualTicksAt(n) / 1000 on the grid.
+uint32_t virtualTicksAt(uint64_t reads);
+
+// The first frame whose grid time is at or after `seconds`.
+uint64_t firstFrameFrom(double seconds);
+// The frame whose grid time is nearest to `seconds` (the earlier one on a tie).
+uint64_t nearestFrame(double seconds);
