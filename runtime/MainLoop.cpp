@@ -17,6 +17,11 @@ void drainEvents() {
 
 void runFrame() {
   drainEvents();
+  runFrameWithoutSwap();
+  SDL_GL_SwapBuffers();
+}
+
+void runFrameWithoutSwap() {
   gDemo->update();
   // The post chain leaves a letterbox scissor box set; the clear must reach the
   // whole window, and scissoring is on again while the frame renders.
@@ -24,7 +29,6 @@ void runFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_SCISSOR_TEST);
   gDemo->render();
-  SDL_GL_SwapBuffers();
 }
 
 void runMainLoop() {

@@ -7,7 +7,11 @@
 // exit(0) at once, before anything of the frame is updated.
 void drainEvents();
 
-// One loop turn on gDemo: drain, update, clear the whole window, render, swap.
+// One loop turn on gDemo: drain, then the frame, then swap.
 void runFrame();
+
+// The frame itself: update, clear the whole window, render. The picture is
+// left in the back buffer (the capture tool reads it there before swapping).
+void runFrameWithoutSwap();
 
 [[noreturn]] void runMainLoop();

@@ -1,5 +1,5 @@
-// Progress display of the capture on standard error: frames written, demo
-// time, frames per second and the time left. On a terminal it is one line
+// Progress display of the capture on standard error: frames rendered of the
+// planned total, demo time, frames per second and the time left. On a terminal it is one line
 // redrawn in place a few times a second; into a file or pipe (a CI log) it is
 // a plain line every ten seconds, so logs stay short.
 // It does not measure anything itself beyond the wall clock.

@@ -1,0 +1,17 @@
+// The production's start-up order and its loop turn, shared by the demo and
+// the offline capture tool so that both build and play exactly the same show:
+// window, fixed GL state, GLEW, the window framebuffer record, srand(1337), the
+// start-up script (its Demo stored in gDemo) and Demo::prepare.
+// It does not run the loop itself (MainLoop does) and takes no settings from
+// outside: the one switch below exists for the capture, which muxes the music
+// into its file instead of playing it.
+#pragma once
+
+// Returns with the Demo prepared and nothing of the first frame done. With
+// playMusic false the Demo makes no sound call at all (no device, no decode).
+void startProduction(bool playMusic = true);
+
+// Under DEMO_GL_CHECKS: every GL error is printed to stderr as one line
+// "GL error: ..." the moment it happens (KHR_debug, synchronous output). Mesa
+// delivers these without a debug context. Without KHR_debug it says so once.
+void installGLErrorReport();
