@@ -53,6 +53,7 @@ class DemoMusic : public GLTest {
     delete demo->textOverlay;
     delete demo;
     unsetenv("SDL_AUDIODRIVER");
+    removeTempDir(dir);
     resetPipelineState();
     GLTest::TearDown();
   }

@@ -32,7 +32,10 @@ class DiskAudio : public ::testing::Test {
     // would play at 0.15x, and 0 spins, writing silence as fast as it can.
     setenv("SDL_DISKAUDIODELAY", "23", 1);
   }
-  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    removeTempDir(dir);
+  }
 
   // Plays until the channel has run past the end (or 10 s pass).
   static void waitForEnd(SoundSystem& system, Channel* channel) {

@@ -39,6 +39,7 @@ double snrDb(const std::vector<int16_t>& original, const std::vector<int16_t>& d
 
 class SoundDecode : public ::testing::Test {
  protected:
+  void TearDown() override { removeTempDir(dir); }
   std::string dir = makeTempDir();
 };
 

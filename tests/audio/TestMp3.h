@@ -21,5 +21,6 @@ void writeMp3(const std::string& path, const std::vector<int16_t>& pcm, bool wit
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 
-// A fresh empty directory under /tmp, for one test's files.
+// A fresh empty directory under /tmp, for one test's files, and its removal.
 std::string makeTempDir();
+void removeTempDir(const std::string& dir);
