@@ -37,7 +37,7 @@ bool SoundSystem::init() {
   desired.samples = AudioBufferFrames;
   desired.callback = &SoundSystem::fill;
   desired.userdata = this;
-  // No "obtained" spec: SDL then converts to what the device takes, so the
+  // No second format asked back: SDL then converts to what the device takes, so the
   // callback always sees exactly the decoded format.
   if (SDL_OpenAudio(&desired, nullptr) < 0) {
     musicOff(std::string("cannot open the audio device (") + SDL_GetError() + "); check SDL_AUDIODRIVER");
