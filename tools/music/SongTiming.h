@@ -1,0 +1,31 @@
+// The music's time grid: sample rate, tempo and length, shared by the
+// generator and the tests that check the rendered file against the grid.
+// Beat k lies at k * 60/130 s from sample 0, the same grid the demo clock
+// counts, so the pictures' bar accents land on the music's bars.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace song {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+constexpr double kBpm = 130.0;
+constexpr double kBeatSeconds = 60.0 / kBpm;
+constexpr int kBeatsPerBar = 4;
+
+// The track is silent from kEndBeat on (180 s); the file runs one second
+// longer so a decoder never cuts into the fade.
+constexpr double kEndBeat = 390.0;
+constexpr int64_t kTotalSamples = 181 * int64_t(kSampleRate);
+
+inline double beatToSeconds(double beat) { return beat * kBeatSeconds; }
+
+// Rounded, not truncated: an event on beat k starts on the sample nearest to
+// its exact time, so no beat drifts by more than half a sample.
+inline int64_t beatToSample(double beat) {
+  return int64_t(std::llround(beat * kBeatSeconds * kSampleRate));
+}
+
+}  // namespace song
