@@ -54,19 +54,35 @@ Pcm decodeGapless(const std::string& path) {
   return pcm;
 }
 
-// Second-order (RBJ) low- or high-pass over the mono sum.
-std::vector<float> filteredMono(const Pcm& pcm, double hz, bool highPass) {
+std::vector<float> mono(const Pcm& pcm) {
+  std::vector<float> out(pcm.frames());
+  for (size_t n = 0; n < out.size(); ++n) out[n] = 0.5f * (pcm.left[n] + pcm.right[n]);
+  return out;
+}
+
+// Second-order (RBJ, Q 0.707) low- or high-pass.
+std::vector<float> filtered(const std::vector<float>& in, double hz, bool highPass) {
   double w = 2.0 * M_PI * hz / double(song::kSampleRate), alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
   double a0 = 1 + alpha, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
   double b0 = (highPass ? (1 + c) / 2 : (1 - c) / 2) / a0, b1 = (highPass ? -(1 + c) : (1 - c)) / a0, b2 = b0;
-  std::vector<float> out(pcm.frames());
+  std::vector<float> out(in.size());
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  for (size_t n = 0; n < pcm.frames(); ++n) {
-    double x = 0.5 * (pcm.left[n] + pcm.right[n]);
+  for (size_t n = 0; n < in.size(); ++n) {
+    double x = in[n];
     double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
     x2 = x1, x1 = x, y2 = y1, y1 = y;
     out[n] = float(y);
   }
+  return out;
+}
+
+// Filtered forwards and then backwards: the phase shifts cancel, so an
+// onset keeps its time instead of arriving a filter delay late.
+std::vector<float> zeroPhase(const std::vector<float>& in, double hz, bool highPass) {
+  std::vector<float> out = filtered(in, hz, highPass);
+  std::reverse(out.begin(), out.end());
+  out = filtered(out, hz, highPass);
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
@@ -85,39 +101,43 @@ class MusicTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     pcm_ = new Pcm(decodeGapless(kMusic));
-    if (pcm_->frames() > 0) {
-      kickBand_ = new std::vector<float>(filteredMono(*pcm_, 120.0, false));
-      highBand_ = new std::vector<float>(filteredMono(*pcm_, 6000.0, true));
-    }
+    std::vector<float> sum = mono(*pcm_);
+    lowBand_ = new std::vector<float>(filtered(sum, 400.0, false));
+    attackBand_ = new std::vector<float>(zeroPhase(zeroPhase(sum, 150.0, true), 300.0, false));
+    highBand_ = new std::vector<float>(filtered(sum, 6000.0, true));
   }
   static void TearDownTestSuite() {
     delete pcm_;
-    delete kickBand_;
+    delete lowBand_;
+    delete attackBand_;
     delete highBand_;
   }
   void SetUp() override { ASSERT_GT(pcm_->frames(), 0u) << kMusic << " did not decode; build the data target"; }
 
-  // Seconds from the beat to where the kick band first reaches a quarter of
-  // its peak near that beat. The search starts 20 ms early so that a late
-  // or early file shows up as an offset, not as a miss.
+  // Seconds from the beat to where the attack band first reaches half its
+  // peak near that beat: a kick starts at full level near 200 Hz and sweeps
+  // down, and the bass is ducked under it. The search runs from 20 ms early to 60 ms late, so a file that
+  // decodes late (no LAME tag: about 50 ms) shows as an offset, not a miss.
   static double onsetOffset(double beat) {
-    const std::vector<float>& s = *kickBand_;
+    const std::vector<float>& s = *attackBand_;
     const double t = song::beatToSeconds(beat);
-    size_t a = frameAt(t - 0.020), b = frameAt(t + 0.060);
+    const size_t a = frameAt(t - 0.020), b = frameAt(t + 0.060);
     float peak = 0;
     for (size_t n = a; n < b; ++n) peak = std::max(peak, std::fabs(s[n]));
     for (size_t n = a; n < b; ++n)
-      if (std::fabs(s[n]) >= 0.25f * peak) return double(n) / song::kSampleRate - t;
+      if (std::fabs(s[n]) >= 0.5f * peak) return double(n) / song::kSampleRate - t;
     return 1.0;
   }
 
   static Pcm* pcm_;
-  static std::vector<float>* kickBand_;
+  static std::vector<float>* lowBand_;     // below 400 Hz: kick and bass
+  static std::vector<float>* attackBand_;  // 150-300 Hz: the kick's first cycles, above the bass fundamentals
   static std::vector<float>* highBand_;
 };
 
 Pcm* MusicTest::pcm_ = nullptr;
-std::vector<float>* MusicTest::kickBand_ = nullptr;
+std::vector<float>* MusicTest::lowBand_ = nullptr;
+std::vector<float>* MusicTest::attackBand_ = nullptr;
 std::vector<float>* MusicTest::highBand_ = nullptr;
 
 TEST_F(MusicTest, DecodesGaplesslyToTheRenderedLengthAt44100HzStereo) {
@@ -133,8 +153,9 @@ TEST_F(MusicTest, KickOnsetsSitWithinTwoMillisecondsOfTheBeatGrid) {
   struct Span {
     int from, to;
   };
-  // Groove sections, away from their first and last beats.
-  for (Span span : {Span{49, 105}, Span{112, 218}, Span{241, 302}, Span{337, 367}}) {
+  // Groove sections, from two beats after their impacts (whose sub boom
+  // would mask the next kick's attack) to their last full beat.
+  for (Span span : {Span{50, 105}, Span{113, 218}, Span{242, 302}, Span{338, 367}}) {
     double worst = 0;
     int worstBeat = -1;
     for (int beat = span.from; beat <= span.to; ++beat) {
@@ -164,7 +185,7 @@ TEST_F(MusicTest, KickBandEnergyRisesOnTheBeatsExactlyWhereTheCueSheetHasDrums) 
     std::vector<double> rises;
     for (int beat = s.from; beat <= s.to; ++beat) {
       double t = song::beatToSeconds(beat);
-      rises.push_back(dB(rms(*kickBand_, t, t + 0.05)) - dB(rms(*kickBand_, t - 0.05, t)));
+      rises.push_back(dB(rms(*lowBand_, t, t + 0.05)) - dB(rms(*lowBand_, t - 0.05, t)));
     }
     std::nth_element(rises.begin(), rises.begin() + rises.size() / 2, rises.end());
     double median = rises[rises.size() / 2];
@@ -176,10 +197,10 @@ TEST_F(MusicTest, KickBandEnergyRisesOnTheBeatsExactlyWhereTheCueSheetHasDrums) 
 }
 
 TEST_F(MusicTest, EveryFlashFromBeat111HasACymbalAccent) {
-  // The flashes fall on beats 111 + 4k; the bar's other clap beat, two beats
-  // earlier, has the same clap but no crash.
+  // The flashes fall on beats 111 + 4k; the next clap beat, two beats later,
+  // has the same clap but no crash.
   for (int k = 0; k < 10; ++k) {
-    double flash = song::beatToSeconds(111 + 4 * k), other = song::beatToSeconds(109 + 4 * k);
+    double flash = song::beatToSeconds(111 + 4 * k), other = song::beatToSeconds(113 + 4 * k);
     double accent = dB(rms(*highBand_, flash, flash + 0.3)) - dB(rms(*highBand_, other, other + 0.3));
     EXPECT_GT(accent, 3.0) << "no accent on the flash at beat " << 111 + 4 * k;
   }
@@ -197,18 +218,16 @@ TEST_F(MusicTest, HasNoDcAndNoSamplePeakAboveMinusOneDbfs) {
 }
 
 TEST_F(MusicTest, FadesToSilenceBy180SecondsAfterALoudEnding) {
-  std::vector<float> mono(pcm_->frames());
-  for (size_t n = 0; n < mono.size(); ++n) mono[n] = 0.5f * (pcm_->left[n] + pcm_->right[n]);
-  EXPECT_GT(dB(rms(mono, 160.0, 168.0)), -20.0) << "the last section should still be playing";
-  EXPECT_LT(dB(rms(mono, 179.5, 180.0)), -60.0);
-  EXPECT_LT(dB(rms(mono, 180.0, 181.0)), -90.0);
+  const std::vector<float> sum = mono(*pcm_);
+  EXPECT_GT(dB(rms(sum, 160.0, 168.0)), -20.0) << "the last section should still be playing";
+  EXPECT_LT(dB(rms(sum, 179.5, 180.0)), -60.0);
+  EXPECT_LT(dB(rms(sum, 180.0, 181.0)), -90.0);
 }
 
 TEST_F(MusicTest, TheDropIsLouderThanTheIntroAndTheBreakdowns) {
-  std::vector<float> mono(pcm_->frames());
-  for (size_t n = 0; n < mono.size(); ++n) mono[n] = 0.5f * (pcm_->left[n] + pcm_->right[n]);
+  const std::vector<float> sum = mono(*pcm_);
   auto level = [&](double fromBeat, double toBeat) {
-    return dB(rms(mono, song::beatToSeconds(fromBeat), song::beatToSeconds(toBeat)));
+    return dB(rms(sum, song::beatToSeconds(fromBeat), song::beatToSeconds(toBeat)));
   };
   double drop = level(240, 303);
   EXPECT_GT(drop, level(0, 44) + 3.0);

@@ -89,10 +89,10 @@ void HiHat::render(const Note& note, StereoBuffer& out) const {
   Random noise(seedOf(note));
   // Inharmonic square partials give the metallic ring noise alone lacks.
   const float partials[6] = {2.0f * 205.3f, 2.0f * 304.4f, 2.0f * 369.6f, 2.0f * 522.7f, 2.0f * 540.0f, 2.0f * 800.0f};
-  Oscillator squares[6] = {Oscillator(Oscillator::Shape::Square), Oscillator(Oscillator::Shape::Square, 0.3f),
-                           Oscillator(Oscillator::Shape::Square, 0.6f), Oscillator(Oscillator::Shape::Square, 0.1f),
-                           Oscillator(Oscillator::Shape::Square, 0.8f), Oscillator(Oscillator::Shape::Square, 0.45f)};
-  for (int k = 0; k < 6; ++k) squares[k].setFrequency(partials[k] * std::exp2(note.pitch / 12.0f), kRate);
+  // Plain (aliasing) squares: under the high-pass their fold-back is just
+  // more metal, and they cost a fraction of band-limited ones.
+  float phases[6] = {0.0f, 0.3f, 0.6f, 0.1f, 0.8f, 0.45f}, steps[6];
+  for (int k = 0; k < 6; ++k) steps[k] = partials[k] * std::exp2(note.pitch / 12.0f) / kRate;
   StateVariableFilter high, band;
   high.setCutoff(7500.0f, 0.7f, kRate);
   band.setCutoff(10500.0f, 0.9f, kRate);
@@ -100,7 +100,11 @@ void HiHat::render(const Note& note, StereoBuffer& out) const {
   Pan pan(note);
   for (int64_t i = 0; i < length; ++i) {
     float metal = 0.0f;
-    for (auto& s : squares) metal += s.next();
+    for (int k = 0; k < 6; ++k) {
+      metal += phases[k] < 0.5f ? 1.0f : -1.0f;
+      phases[k] += steps[k];
+      if (phases[k] >= 1.0f) phases[k] -= 1.0f;
+    }
     float v = high.highPass(metal * 0.08f + noise.bipolar() * 0.8f);
     v = (v + band.bandPass(v) * 0.6f) * env.next() * note.velocity * 0.5f;
     out.add(start + i, v * pan.l, v * pan.r);

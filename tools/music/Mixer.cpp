@@ -63,16 +63,20 @@ StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
     for (size_t i = first; i < last; ++i) {
       const Part& part = parts[i];
       const StereoBuffer& b = buffers[i - first];
-      for (int64_t n = 0; n < frames; ++n) {
-        float g = part.gain * (1.0f - part.duck * duck[size_t(n)]);
-        float l = b.left[size_t(n)] * g, r = b.right[size_t(n)] * g;
-        dry.left[size_t(n)] += l;
-        dry.right[size_t(n)] += r;
-        reverbSend.left[size_t(n)] += l * part.reverbSend;
-        reverbSend.right[size_t(n)] += r * part.reverbSend;
-        delaySend.left[size_t(n)] += l * part.delaySend;
-        delaySend.right[size_t(n)] += r * part.delaySend;
-      }
+      std::vector<float> gain(static_cast<size_t>(frames), part.gain);
+      if (part.duck > 0.0f)
+        for (size_t n = 0; n < gain.size(); ++n) gain[n] *= 1.0f - part.duck * duck[n];
+      auto accumulate = [&](StereoBuffer& bus, float send) {
+        if (send == 0.0f) return;
+        for (size_t n = 0; n < gain.size(); ++n) {
+          float g = gain[n] * send;
+          bus.left[n] += b.left[n] * g;
+          bus.right[n] += b.right[n] * g;
+        }
+      };
+      accumulate(dry, 1.0f);
+      accumulate(reverbSend, part.reverbSend);
+      accumulate(delaySend, part.delaySend);
     }
   }
 
@@ -94,15 +98,17 @@ StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
   StateVariableFilter lowL, lowR;
   DcBlocker dcL(8.0f, kRate), dcR(8.0f, kRate);
   StereoBuffer master(frames);
+  float gain = 1.0f;
   for (int64_t n = 0; n < frames; ++n) {
-    double beat = double(n) / (song::kBeatSeconds * song::kSampleRate);
+    // Automation is read once per 32 frames (0.7 ms), which no ear resolves.
     if (n % 32 == 0) {
+      double beat = double(n) / (song::kBeatSeconds * song::kSampleRate);
       float hz = masterCutoff.at(beat);
       lowL.setCutoff(hz, 0.707f, kRate);
       lowR.setCutoff(hz, 0.707f, kRate);
+      float f = fade.at(beat);
+      gain = f * f * level.at(beat);  // a squared ramp sounds like an even fade
     }
-    float f = fade.at(beat);
-    float gain = f * f * level.at(beat);  // a squared ramp sounds like an even fade
     float duckedReverb = 1.0f - 0.3f * duck[size_t(n)];
     float l = dry.left[size_t(n)] + reverbSend.left[size_t(n)] * 2.2f * duckedReverb + delaySend.left[size_t(n)] * 0.55f;
     float r = dry.right[size_t(n)] + reverbSend.right[size_t(n)] * 2.2f * duckedReverb + delaySend.right[size_t(n)] * 0.55f;
@@ -112,13 +118,15 @@ StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
 
   const Limiter limiter(ceilingDb_, 0.0015f, 0.12f);
   const std::vector<float> peaks = Limiter::detectPeaks(master);
-  float gain = 1.0f;
-  std::vector<float> gains;
-  for (int round = 0; round < 3; ++round) {
-    gains = limiter.gains(peaks, gain);
+  // First guess from the unlimited loudness, one correction for what the
+  // limiter takes away, then the final gain curve.
+  std::vector<float> gains(peaks.size(), 1.0f);
+  float makeUp = 1.0f;
+  for (int round = 0; round < 2; ++round) {
     report.loudness = LoudnessMeter::integrated(master, gains);
-    if (round < 2) gain *= std::pow(10.0f, float(targetLufs_ - report.loudness) / 20.0f);
+    makeUp *= std::pow(10.0f, float(targetLufs_ - report.loudness) / 20.0f);
+    gains = limiter.gains(peaks, makeUp);
   }
-  report.gain = gain;
+  report.gain = makeUp;
   return Limiter::apply(master, gains);
 }

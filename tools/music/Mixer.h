@@ -9,7 +9,7 @@
 #include "StereoBuffer.h"
 
 struct MasterReport {
-  double loudness;  // integrated LUFS after limiting
+  double loudness;  // integrated LUFS measured before the last gain correction
   float gain;       // make-up gain applied before the limiter, linear
 };
 

@@ -21,6 +21,18 @@ struct FileCloser {
 
 }  // namespace
 
+bool Mp3Writer::canWrite(const std::string& path, std::string& error) {
+  const std::string temporary = path + ".part";
+  FILE* probe = std::fopen(temporary.c_str(), "wb");
+  if (!probe) {
+    error = "cannot write " + temporary + ": check that the data folder exists and is writable";
+    return false;
+  }
+  std::fclose(probe);
+  std::remove(temporary.c_str());
+  return true;
+}
+
 bool Mp3Writer::write(const std::string& path, const StereoBuffer& pcm, std::string& error) const {
   std::unique_ptr<lame_global_flags, LameDeleter> gf(lame_init());
   if (!gf) {

@@ -13,6 +13,10 @@ class Mp3Writer {
  public:
   explicit Mp3Writer(int kilobitsPerSecond) : bitrate_(kilobitsPerSecond) {}
 
+  // Checks up front that path can be created, so a bad path fails before
+  // the render rather than after it.
+  static bool canWrite(const std::string& path, std::string& error);
+
   // Returns false and fills error with a one-line reason when it fails.
   bool write(const std::string& path, const StereoBuffer& pcm, std::string& error) const;
 

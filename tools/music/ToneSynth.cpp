@@ -149,7 +149,7 @@ void LeadSynth::render(const Note& note, StereoBuffer& out) const {
 
 void BellSynth::render(const Note& note, StereoBuffer& out) const {
   Span span = spanOf(note);
-  const int64_t length = span.gate + int64_t(2.5f * kRate);
+  const int64_t length = span.gate + int64_t(2.0f * kRate);
   const float hz = noteToHz(note.pitch);
   const float carrierStep = hz / kRate, modStep = hz * 3.5f / kRate;
   Envelope env(0.001f, 0.9f, 0.0f, 0.6f, kRate);

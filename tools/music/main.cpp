@@ -13,13 +13,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.mp3 (writes the demo's music there)\n", argv[0]);
     return 2;
   }
+  std::string error;
+  if (!Mp3Writer::canWrite(argv[1], error)) {
+    std::fprintf(stderr, "musicgen: %s\n", error.c_str());
+    return 1;
+  }
   auto started = std::chrono::steady_clock::now();
   Arrangement arrangement;
   MasterReport report{};
   StereoBuffer track = Mixer(-14.0f, -2.0f).mix(arrangement, report);
   auto rendered = std::chrono::steady_clock::now();
 
-  std::string error;
   if (!Mp3Writer(256).write(argv[1], track, error)) {
     std::fprintf(stderr, "musicgen: %s\n", error.c_str());
     return 1;
