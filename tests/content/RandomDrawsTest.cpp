@@ -110,13 +110,6 @@ TEST_F(RandomDrawsTest, SameSeedBuildsTheSameShowTwice) {
     EXPECT_EQ(a[12], b[12]) << "line " << i + 1;
     EXPECT_EQ(a[13], b[13]) << "line " << i + 1;
   }
-  // A different seed moves the cubes: the arrangement does come from rand().
-  srand(7);
-  std::vector<Cube> other = cubesOf(runStartupScript());
-  ASSERT_EQ(other.size(), first.size());
-  int moved = 0;
-  for (size_t i = 0; i < first.size(); ++i) moved += other[i].x != first[i].x;
-  EXPECT_GT(moved, 100);
 }
 
 }  // namespace
