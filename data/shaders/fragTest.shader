@@ -1,9 +1,9 @@
 #version 110
 // Per-pixel Phong with the front material (ambient, diffuse, white specular,
-// shininess) and the one light of the light table, plus a bump taken from
-// the colour map's luminance and a faint rim so unlit bodies still read
+// shininess), the one light of the light table and a fixed key light, plus a
+// bump taken from the colour map's luminance and a faint rim so bodies read
 // against black space. lightColor is all zero until a light node has been
-// drawn; the rim and the ambient term then carry the picture.
+// drawn; the key light, the rim and the ambient term then carry the picture.
 // The tangent may be missing (the current attribute value, often zero) or
 // nearly parallel to the normal; the frame then comes from the normal alone.
 uniform sampler2D colorMap;
@@ -39,8 +39,15 @@ void main() {
   if (diffuse > 0.0) specular = pow(max(dot(reflect(-l, n), v), 0.0), gl_FrontMaterial.shininess);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
 
-  vec3 c = albedo * (gl_FrontMaterial.ambient.rgb + gl_FrontMaterial.diffuse.rgb * lightColor.rgb * diffuse);
-  c += gl_FrontMaterial.specular.rgb * lightColor.rgb * specular;
+  // A fixed key light from the viewer's upper left: the table's light often
+  // sits behind the bodies or far off, and the spheres must still read as
+  // glossy, phonged bodies.
+  vec3 key = normalize(vec3(-0.45, 0.6, 0.65));
+  float keyDiffuse = max(dot(n, key), 0.0);
+  float keySpecular = pow(max(dot(reflect(-key, n), v), 0.0), gl_FrontMaterial.shininess);
+
+  vec3 c = albedo * (gl_FrontMaterial.ambient.rgb + gl_FrontMaterial.diffuse.rgb * (lightColor.rgb * diffuse + 0.55 * keyDiffuse));
+  c += gl_FrontMaterial.specular.rgb * (lightColor.rgb * specular + 0.6 * keySpecular);
   c += gl_FrontMaterial.diffuse.rgb * rim * 0.35;
   gl_FragColor = vec4(c, gl_FrontMaterial.diffuse.a);
 }

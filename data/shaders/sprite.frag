@@ -15,7 +15,12 @@ void main() {
   vec2 edge = min(texCoord, 1.0 - texCoord);
   coverage *= smoothstep(0.0, 0.12, edge.x) * smoothstep(0.0, 0.12, edge.y);
   vec3 c = texture2D(colorMap, texCoord).rgb * gl_Color.rgb;
-  // A hot core: the densest part of a glow runs past white into the bloom.
-  c *= 1.0 + 0.6 * coverage * coverage;
-  gl_FragColor = vec4(c, coverage);
+  // Sprites near the viewer cover the screen many times over and, added up,
+  // burn to a flat white; far ones are a few pixels and vanish. So the glow
+  // follows the sprite's size on screen (the texture footprint per pixel):
+  // big sprites are softened, small ones get a hot core that reaches the
+  // bloom.
+  float small = smoothstep(0.004, 0.05, fwidth(texCoord.x));
+  c *= mix(0.5, 1.0, small) + small * coverage * coverage;
+  gl_FragColor = vec4(c, coverage * mix(coverage, 1.0, small));
 }

@@ -39,9 +39,9 @@ void main() {
   float frame = floor(time * 25.0);
   vec2 pixel = floor(gl_FragCoord.xy);
 
-  // Interference line: one pass up the picture every 9 s, 5 pixels thick.
+  // Interference line: one pass up the picture every 9 s, 8 pixels thick.
   float lineY = fract(time / 9.0) * 1100.0 - 150.0;
-  float line = 1.0 - clamp(abs(gl_FragCoord.y - lineY) / 2.5, 0.0, 1.0);
+  float line = 1.0 - clamp(abs(gl_FragCoord.y - lineY) / 4.0, 0.0, 1.0);
 
   // Glitch rows: 12-pixel strips, a random share of them torn per frame.
   float glitch = cutGlitch(time);
@@ -66,7 +66,7 @@ void main() {
     if (line > 0.0) {
       float wobble = texture3D(noiseMap, vec3(texCoord.x * 2.0, time * 0.05, 0.3)).r - 0.25;
       c = texture2D(colorMap, texCoord + vec2(wobble * 0.01 * line, 0.0)).rgb;
-      c += vec3(0.07, 0.08, 0.09) * line;
+      c += vec3(0.035, 0.04, 0.045) * line;
     }
     if (grain) {
       c = mix(c, vec3(hash(pixel.yx + frame)), 0.35);

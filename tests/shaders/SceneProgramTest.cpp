@@ -90,28 +90,36 @@ TEST_F(SceneProgram, SpriteGlowsInTheMiddleAndNeverShowsItsSquare) {
   GLuint colour = cloudish(), glow = radialGlow();
   GLuint white = makeTexture(4, 4, [](int, int, float* c) { c[0] = c[1] = c[2] = 1; });
 
-  // Additive glow with a round alpha map, then one whose alpha map is white
-  // right to its border (as the galaxies' cloud alpha nearly is).
-  for (int i = 0; i < 2; ++i) {
+  // Additive glow with a round alpha map filling the picture, the same as a
+  // small 24-pixel sprite, and one whose alpha map is white right to its
+  // border (as the galaxies' cloud alpha nearly is).
+  auto additive = [&](int x, int y, int size, GLuint alpha) {
     bindUnit(0, GL_TEXTURE_2D, colour);
-    bindUnit(1, GL_TEXTURE_2D, i == 0 ? glow : white);
-    drawInViewport(i * Size, 0, Size, Size, [&] {
+    bindUnit(1, GL_TEXTURE_2D, alpha);
+    drawInViewport(x, y, size, size, [&] {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       sprite(program, 1.0f, 0.8f, 0.6f);
     });
-  }
-  Picture p = grab(0, 0, 2 * Size, Size);
+  };
+  drawInViewport(0, 0, 3 * Size, Size, [] { glClear(GL_COLOR_BUFFER_BIT); });
+  additive(0, 0, Size, glow);
+  additive(Size, 0, Size, white);
+  additive(2 * Size + Size / 2 - 12, Size / 2 - 12, 24, glow);
+  Picture p = grab(0, 0, 3 * Size, Size);
   savePicture(p, "sprite");
   const uint8_t* centre = p.at(Size / 2, Size / 2);
-  EXPECT_GT(centre[0], 200);
+  EXPECT_GT(centre[0], 60) << "a big glow must still glow";
+  EXPECT_LT(centre[0], 200) << "a big glow must leave room for others on top";
   EXPECT_GT(centre[0], centre[2]) << "the vertex colour tints the sprite";
+  EXPECT_GT(p.lum(2 * Size + Size / 2, Size / 2), p.lum(Size / 2, Size / 2) * 1.5f)
+      << "a small sprite should have a hot core";
   for (int i = 0; i < 2; ++i)
     for (int corner : {1, Size - 2}) {
       EXPECT_LT(p.lum(i * Size + corner, corner), 0.02f) << "sprite " << i << " shows its quad's corner";
       EXPECT_LT(p.lum(i * Size + corner, Size / 2), 0.02f) << "sprite " << i << " shows its quad's edge";
     }
-  EXPECT_GT(p.lum(Size + Size / 2, Size / 2), 0.7f);
+  EXPECT_GT(p.lum(Size + Size / 2, Size / 2), 0.3f);
 
   // Dark smoke: black colour, normal blending over a light background.
   drawInViewport(0, 0, Size, Size, [&] {
@@ -165,17 +173,21 @@ TEST_F(SceneProgram, PhongSphereIsLitFromTheLightsSide) {
   Picture unlit = litSphere(program, texture, 0, 0, 0, Size);
   savePicture(grab(0, 0, 2 * Size, Size), "phong-sphere");
 
-  float left = 0, right = 0, brightest = 0;
+  // The table's light is at the left: with it the left half gains far more
+  // than the right half, which mostly faces away.
+  float litLeft = 0, unlitLeft = 0, litRight = 0, unlitRight = 0, brightest = 0;
   for (int y = 100; y < 156; ++y)
     for (int x = 60; x < 120; ++x) {
-      left += lit.lum(x, y);
-      right += lit.lum(Size - 1 - x, y);
+      litLeft += lit.lum(x, y);
+      unlitLeft += unlit.lum(x, y);
+      litRight += lit.lum(Size - 1 - x, y);
+      unlitRight += unlit.lum(Size - 1 - x, y);
       brightest = std::fmax(brightest, lit.lum(x, y + 20));
     }
-  EXPECT_GT(left, right * 2) << "the side facing the light is not clearly brighter";
+  EXPECT_GT(litLeft, unlitLeft * 1.5f) << "the side facing the light is not clearly brighter";
+  EXPECT_GT(litLeft - unlitLeft, 3 * (litRight - unlitRight)) << "the light lights the side facing away as much";
   EXPECT_GT(brightest, 0.9f) << "no specular highlight on the lit side";
-  EXPECT_LT(unlit.lum(Size / 2, Size / 2), 0.4f);
-  EXPECT_GT(unlit.lum(Size / 2, Size / 2), 0.1f) << "an unlit body must still show (ambient)";
+  EXPECT_GT(unlit.lum(Size / 2, Size / 2), 0.1f) << "a body without the table's light must still show";
   EXPECT_LT(lit.lum(5, 5), 0.01f);
   glDeleteTextures(1, &texture);
 }
