@@ -16,7 +16,7 @@ void main() {
   c += texture2D(colorMap, texCoord + vec2(o.x, o.y)).rgb;
   c *= 0.25;
   float peak = max(c.r, max(c.g, c.b));
-  float keep = smoothstep(luminanceCutoff - 0.35, luminanceCutoff, peak);
+  float keep = smoothstep(luminanceCutoff - 0.2, luminanceCutoff, peak);
   // Alpha 1: this pass can run with the scene's blending still enabled.
   gl_FragColor = vec4(c * keep, 1.0);
 }

@@ -1,5 +1,5 @@
 #version 110
-// Checker planes: a 250 x 250 board over the 0-1 texture square, box
+// Checker planes: a 400 x 400 board over the 0-1 texture square, box
 // filtered over the pixel footprint (fwidth), so it stays crisp near and
 // turns to an even grey instead of moire far away; it also fades out with
 // distance into the backdrop (the material switches blending on).
@@ -7,7 +7,7 @@ varying vec2 texCoord;
 varying float eyeDepth;
 
 void main() {
-  vec2 p = texCoord * 250.0;
+  vec2 p = texCoord * 400.0;
   vec2 w = fwidth(p) + 0.0001;
   // Integral of the square wave over [p - w/2, p + w/2], per axis.
   vec2 i = 2.0 * (abs(fract((p - 0.5 * w) * 0.5) - 0.5) - abs(fract((p + 0.5 * w) * 0.5) - 0.5)) / w;

@@ -32,11 +32,13 @@ void main() {
   float snowLine = mix(1.1, -0.05, winterness);
   float snow = smoothstep(snowLine, snowLine + 0.1, height + variation * 0.25) * smoothstep(0.25, 0.6, n.y);
   snow = max(snow, winterness * winterness * smoothstep(0.7, 0.95, n.y) * 0.8);
-  ground = mix(ground, vec3(0.92, 0.94, 1.0), snow);
+  // Snow a little below white and still shaded by the sun, so the relief
+  // reads and the bright pass does not turn a snowfield into glare.
+  ground = mix(ground, vec3(0.74, 0.78, 0.86), snow);
 
   vec3 sun = normalize(vec3(0.5, 0.75, 0.35));
   float light = max(dot(n, sun), 0.0);
-  vec3 c = ground * (0.35 + 0.85 * light);
+  vec3 c = ground * (0.3 + 0.8 * light);
 
   float level = riverness * 0.2 - 0.03;
   // The map falls to black at its rim; water only in the valley, not there.
@@ -45,10 +47,10 @@ void main() {
   vec3 ripple = texture3D(noiseMap, vec3(terrainPos.xz * 0.03, time * 0.05)).rgb;
   vec3 waterColor = mix(vec3(0.1, 0.22, 0.35), vec3(0.55, 0.7, 0.85), ripple.r * 1.6 + ripple.g * 0.8);
   // Winter freezes the river over.
-  waterColor = mix(waterColor, vec3(0.75, 0.82, 0.9), winterness * 0.7);
+  waterColor = mix(waterColor, vec3(0.55, 0.64, 0.74), winterness * 0.7);
   c = mix(c, waterColor, water);
 
   float fog = smoothstep(120.0, 420.0, eyeDist);
-  c = mix(c, vec3(0.82, 0.84, 0.92), fog);
+  c = mix(c, vec3(0.72, 0.75, 0.84), fog);
   gl_FragColor = vec4(c, 1.0);
 }

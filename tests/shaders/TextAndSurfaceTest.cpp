@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/shaders/ShaderHarness.h"
@@ -252,12 +253,17 @@ TEST_F(TextAndSurface, TerrainGrowsARiverThenSnow) {
     return n;
   };
   auto blue = [](const uint8_t* c) { return c[2] > c[1] + 20 && c[2] > c[0] + 40; };
-  auto snowy = [](const uint8_t* c) { return c[0] > 170 && c[1] > 170 && c[2] > 190 && c[2] < c[0] + 50; };
+  // Snow: light and nearly grey (it stays shaded, so not pure white).
+  auto snowy = [](const uint8_t* c) {
+    int lo = std::min({c[0], c[1], c[2]}), hi = std::max({c[0], c[1], c[2]});
+    return lo > 120 && hi - lo < 45;
+  };
   auto grassy = [](const uint8_t* c) { return c[1] > c[0] + 10 && c[1] > c[2] + 10; };
   const int half = Size * Size / 2;
   EXPECT_LT(count(green, blue), half / 100) << "no water before the river rises";
   EXPECT_GT(count(green, grassy), half / 3);
   EXPECT_GT(count(river, blue), half / 20) << "the valley should hold a river";
+  EXPECT_LT(count(green, snowy), half / 100);
   EXPECT_GT(count(winter, snowy), half / 4) << "winter should whiten the ground";
 }
 
