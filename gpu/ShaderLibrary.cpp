@@ -128,6 +128,16 @@ int ShaderLibrary::uniformLocation(int id, const char* name) {
   // only wants a no-op.
   GLuint glName = program(id);
   if (glName == 0) return -1;
+  // A location is only meaningful in the program it came from. Sent to
+  // another program it lands on an unrelated uniform, or raises
+  // GL_INVALID_OPERATION when the types differ; the Demo's per-frame "time"
+  // of program 6 arrives while the text program is in use. Such a set is
+  // dropped. The program in use is asked of GL, not taken from
+  // currentProgram, which the frame leaves stale after its direct
+  // glUseProgram(0).
+  GLint inUse = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+  if (static_cast<GLuint>(inUse) != glName) return -1;
   return glGetUniformLocation(glName, name);
 }
 

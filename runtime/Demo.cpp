@@ -65,8 +65,10 @@ void Demo::update() {
   if (gClock->beatFlags & SyncFlagPost) postStage->luminanceCutoff = gClock->syncValue;
 
   textOverlay->update();
-  // TRAP: the location is program 6's, but the value goes to the program in
-  // use, which is the text program selected last in the previous frame.
+  // TRAP: the location is program 6's, but the program in use is the text
+  // program selected last in the previous frame; the shader library drops a
+  // set whose location belongs to another program, so this only ever reaches
+  // program 6 itself.
   gShaders.setProgramUniform1f(TerrainProgram, "time", gClock->time);
 }
 

@@ -205,6 +205,31 @@ TEST_F(ShaderLibraryTest, SamplerAndFloatSettersReachTheProgramInUse) {
   EXPECT_EQ(uniform1(9, "time"), 1.5f);
 }
 
+TEST_F(ShaderLibraryTest, LocationOfAnotherProgramIsNotSentToTheProgramInUse) {
+  // Program 6 has "time" as its only float; program 4 has a vec4 at the same
+  // location. GL would raise GL_INVALID_OPERATION, or with matching types
+  // overwrite an unrelated uniform of program 4.
+  dir->write("time.frag", "uniform float time;\nvoid main() { gl_FragColor = vec4(time); }\n");
+  dir->write("tint.frag", "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n");
+  dir->write("flat.vert", "void main() { gl_Position = ftransform(); }\n");
+  gShaders.loadProgram(6, "flat.vert", "time.frag");
+  gShaders.loadProgram(4, "flat.vert", "tint.frag");
+  ASSERT_EQ(glGetUniformLocation(gShaders.programs[6], "time"), glGetUniformLocation(gShaders.programs[4], "tint"));
+  gShaders.useProgram(4);
+  gShaders.setProgramUniform4f(4, "tint", 0.25f, 0.5f, 0.75f, 1.0f);
+  gShaders.setProgramUniform1f(6, "time", 42.0f);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(uniform4(4, "tint"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+
+  // No program in use at all (the frame's direct glUseProgram(0)), while the
+  // library still names program 4 as current.
+  glUseProgram(0);
+  gShaders.setUniform1f("tint", 1.0f);
+  gShaders.setProgramUniform1f(6, "time", 42.0f);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(uniform1(6, "time"), 0.0f);
+}
+
 // Exit paths run in the AddressSanitizer child: exit code and both streams.
 struct FailureCase {
   const char* name;
