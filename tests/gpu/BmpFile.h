@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
   int width = 4;
   int height = 4;  // negative: rows stored top-down
   int bits = 24;
@@ -42,7 +42,7 @@ enum BmpField : size_t {
   BmpColorsUsed = 46,
 };
 
-inline std::vector<uint8_t> makeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> makeBmp(const BmpLayout& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
   const size_t rowBytes = (static_cast<size_t>(s.width) * s.bits + 31) / 32 * 4;
   const size_t paletteBytes = s.bits <= 8 ? s.palette.size() * 4 : 0;

@@ -34,8 +34,8 @@ class ImageFiles : public ::testing::Test {
   std::string dir;
 };
 
-std::vector<uint8_t> patched(BmpSpec spec, size_t field, uint32_t value, int width = 4) {
-  std::vector<uint8_t> b = makeBmp(spec);
+std::vector<uint8_t> patched(BmpLayout layout, size_t field, uint32_t value, int width = 4) {
+  std::vector<uint8_t> b = makeBmp(layout);
   if (width == 2)
     putU16(b, field, value);
   else
@@ -48,8 +48,8 @@ std::vector<uint8_t> truncated(std::vector<uint8_t> b, size_t size) {
   return b;
 }
 
-BmpSpec paletted(int bits) {
-  BmpSpec s;
+BmpLayout paletted(int bits) {
+  BmpLayout s;
   s.bits = bits;
   s.width = 7;
   s.height = 5;
@@ -65,10 +65,10 @@ struct BadCase {
 };
 
 TEST_F(ImageFiles, BadImagesPrintOneLineAndExit1) {
-  const BmpSpec plain;
-  BmpSpec rle = paletted(8);
+  const BmpLayout plain;
+  BmpLayout rle = paletted(8);
   rle.compression = 1;
-  BmpSpec huge;
+  BmpLayout huge;
   huge.width = 20000;
   huge.height = 20000;
   huge.pixel = [](int, int) { return 0u; };
@@ -89,7 +89,7 @@ TEST_F(ImageFiles, BadImagesPrintOneLineAndExit1) {
       {"height 0", [&] { return patched(plain, BmpHeight, 0); }, "size"},
       {"height INT_MIN", [&] { return patched(plain, BmpHeight, uint32_t(INT_MIN)); }, "height"},
       {"20000 x 20000 header", [&] {
-         BmpSpec small = plain;
+         BmpLayout small = plain;
          std::vector<uint8_t> b = makeBmp(small);
          putU32(b, BmpWidth, 20000);
          putU32(b, BmpHeight, 20000);
@@ -124,34 +124,34 @@ TEST_F(ImageFiles, MissingImageNamesThePath) {
 
 struct GoodCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
 };
 
 std::vector<GoodCase> goodCases() {
-  BmpSpec wide;
+  BmpLayout wide;
   wide.width = 25;
   wide.height = 3;
-  BmpSpec topDown;
+  BmpLayout topDown;
   topDown.height = -6;
-  BmpSpec v5;
+  BmpLayout v5;
   v5.infoSize = 124;
-  BmpSpec rgba;
+  BmpLayout rgba;
   rgba.bits = 32;
   rgba.width = 5;
   rgba.pixel = [](int x, int y) { return 0x7F000000u | uint32_t(x * 50) << 16 | uint32_t(y * 60) << 8 | 0x21; };
-  BmpSpec hi;
+  BmpLayout hi;
   hi.bits = 16;
   hi.width = 6;
   // x1r5g5b5 with every channel 0 or 31, so the widening to 8 bits is exact
   // up to the replication of the top bits.
   hi.pixel = [](int x, int y) { return (x & 1 ? 0x7C00u : 0) | (y & 1 ? 0x03E0u : 0) | (x & 2 ? 0x001Fu : 0); };
-  return {{"24-bit", BmpSpec()}, {"24-bit, 25 wide", wide},   {"24-bit top-down", topDown},
+  return {{"24-bit", BmpLayout()}, {"24-bit, 25 wide", wide},   {"24-bit top-down", topDown},
           {"124-byte header", v5}, {"32-bit", rgba},            {"16-bit", hi},
           {"8-bit", paletted(8)},  {"4-bit", paletted(4)},      {"1-bit", paletted(1)}};
 }
 
 // The colour image pixel (x, y) should have, as 0xRRGGBB.
-uint32_t expectedColor(const BmpSpec& s, int x, int y) {
+uint32_t expectedColor(const BmpLayout& s, int x, int y) {
   uint32_t v = s.pixel(x, y);
   if (s.bits <= 8) return s.palette[v];
   if (s.bits == 16) {
@@ -164,22 +164,22 @@ uint32_t expectedColor(const BmpSpec& s, int x, int y) {
 TEST_F(ImageFiles, AcceptedFormatsDecodeToPaddedTopDownBgr) {
   for (const GoodCase& c : goodCases()) {
     SCOPED_TRACE(c.name);
-    std::string path = put("good.bmp", makeBmp(c.spec));
+    std::string path = put("good.bmp", makeBmp(c.layout));
     std::string error;
     SDL_Surface* s = loadBmp24(path.c_str(), MaxImageSize, &error);
     ASSERT_NE(s, nullptr) << error;
-    const int rows = c.spec.height < 0 ? -c.spec.height : c.spec.height;
-    EXPECT_EQ(s->w, c.spec.width);
+    const int rows = c.layout.height < 0 ? -c.layout.height : c.layout.height;
+    EXPECT_EQ(s->w, c.layout.width);
     EXPECT_EQ(s->h, rows);
     EXPECT_EQ(s->format->BitsPerPixel, 24);
-    EXPECT_EQ(s->pitch, (c.spec.width * 3 + 3) / 4 * 4);
+    EXPECT_EQ(s->pitch, (c.layout.width * 3 + 3) / 4 * 4);
     for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < c.spec.width; ++x) {
+      for (int x = 0; x < c.layout.width; ++x) {
         const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + 3 * x;
-        uint32_t want = expectedColor(c.spec, x, y);
+        uint32_t want = expectedColor(c.layout, x, y);
         uint32_t got = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
         // SDL may widen 5-bit channels by shifting only.
-        uint32_t tolerance = c.spec.bits == 16 ? 7 : 0;
+        uint32_t tolerance = c.layout.bits == 16 ? 7 : 0;
         for (int k = 0; k < 3; ++k)
           ASSERT_LE(std::abs(int(want >> 8 * k & 255) - int(got >> 8 * k & 255)), int(tolerance))
               << x << "," << y << " want " << std::hex << want << " got " << got;
@@ -191,17 +191,17 @@ TEST_F(ImageFiles, AcceptedFormatsDecodeToPaddedTopDownBgr) {
 TEST_F(ImageFiles, AcceptedFormatsUploadInTheAsanChild) {
   for (const GoodCase& c : goodCases()) {
     SCOPED_TRACE(c.name);
-    std::string path = put("good.bmp", makeBmp(c.spec));
+    std::string path = put("good.bmp", makeBmp(c.layout));
     ProcessResult r = runProcess({GPU_CHILD, "image", path}, {"ASAN_OPTIONS=detect_leaks=0"}, "", 60.0);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const int rows = c.spec.height < 0 ? -c.spec.height : c.spec.height;
-    EXPECT_EQ(r.out, "uploaded " + std::to_string(c.spec.width) + "x" + std::to_string(rows) + "\n");
+    const int rows = c.layout.height < 0 ? -c.layout.height : c.layout.height;
+    EXPECT_EQ(r.out, "uploaded " + std::to_string(c.layout.width) + "x" + std::to_string(rows) + "\n");
     EXPECT_EQ(r.err, "");
   }
 }
 
 TEST_F(ImageFiles, SizeLimitFollowsTheCallersMaximum) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 40;
   s.height = 2;
   std::string path = put("wide.bmp", makeBmp(s));
