@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -69,9 +71,28 @@ TEST(CaptureFiles, TheSameCommandTwiceGivesIdenticalFramesAndVideo) {
                                     FrameBytes) == 0)
         << name;
   }
-  // The music rides along, cut to the two seconds.
+  // The music rides along, cut to exactly the two seconds of the frames.
   EXPECT_EQ(ffprobe(dir / "a.mkv", "a:0", "stream=codec_name"), "flac");
-  EXPECT_NEAR(std::stod(ffprobe(dir / "a.mkv", "a:0", "stream=duration")), 2.0, 0.01);
+  // Both decoded the same way, stereo 16-bit: any mixing would round apart.
+  ProcessResult samples =
+      runProcess({"/usr/bin/ffmpeg", "-v", "error", "-i", dir / "a.mkv", "-map", "0:a", "-f", "s16le", "pipe:1"});
+  EXPECT_EQ(samples.out.size(), 2u * 2 * 2 * 44100) << samples.err;
+  // Sample 0 of the file is demo time 1 s of the music, sample for sample
+  // (the two decodes may round a sample one step apart, a shift of even one
+  // sample shows far more).
+  ProcessResult music = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-i", BUILD_DIR "/data/music.mp3", "-af",
+                                    "atrim=start=1:end=3", "-f", "s16le", "pipe:1"});
+  ASSERT_EQ(music.out.size(), samples.out.size()) << music.err;
+  const int16_t* got = reinterpret_cast<const int16_t*>(samples.out.data());
+  const int16_t* want = reinterpret_cast<const int16_t*>(music.out.data());
+  const size_t n = samples.out.size() / 2;
+  int aligned = 0, shifted = 0;  // largest differences, as muxed and one stereo frame off
+  for (size_t i = 2; i < n; ++i) {
+    aligned = std::max(aligned, std::abs(got[i] - want[i]));
+    shifted = std::max(shifted, std::abs(got[i] - want[i - 2]));
+  }
+  EXPECT_LE(aligned, 2);
+  EXPECT_GT(shifted, 50);
 }
 
 TEST(CaptureFiles, CtrlCStopsAfterTheCurrentFrameAndLeavesAPlayableFile) {
