@@ -23,7 +23,9 @@ const char* const Images[] = {"rockwall_color.BMP", "cloud.BMP",  "sprite1.BMP",
 
 // ASan's leak report at exit would flag the objects the demo keeps on purpose
 // until the process ends.
-const std::vector<std::string> ChildEnv = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0", "SDL_AUDIODRIVER=dummy"};
+std::vector<std::string> childEnv(const PrivateDisplay& display) {
+  return {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0", "SDL_AUDIODRIVER=dummy", display.env()};
+}
 
 struct Fatal {
   std::string name;
@@ -64,7 +66,9 @@ std::vector<Fatal> fatalCases() {
 // is asked to quit (SIGTERM, which SDL turns into a window close) once that
 // line is out and the show has played for a moment.
 ProcessResult runOn(const std::string& exe, const TempDir& dir, const std::string* stopAfterLine) {
-  Child child({exe}, ChildEnv, dir.path());
+  PrivateDisplay display;
+  EXPECT_TRUE(display.ok());
+  Child child({exe}, childEnv(display), dir.path());
   if (stopAfterLine) {
     if (child.waitForStderr(*stopAfterLine, 300)) {
       child.keepReading(1.5);

@@ -18,9 +18,11 @@ namespace {
 const size_t FrameBytes = 1024 * 768 * 3;
 
 ProcessResult capture(const std::vector<std::string>& options) {
+  PrivateDisplay display;
+  EXPECT_TRUE(display.ok());
   std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
   argv.insert(argv.end(), options.begin(), options.end());
-  return runProcess(argv, {}, BUILD_DIR, 300);
+  return runProcess(argv, {display.env()}, BUILD_DIR, 300);
 }
 
 std::set<std::string> filesIn(const std::string& dir) {
@@ -99,7 +101,9 @@ TEST(CaptureFiles, CtrlCStopsAfterTheCurrentFrameAndLeavesAPlayableFile) {
   TempDir dir("interrupt");
   std::string video = dir / "show.mp4";
   // Without --quiet: the first progress line says the first frame is done.
-  Child child({DEMO_CAPTURE_EXE, "--fps", "10", "--video", video}, {}, BUILD_DIR);
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  Child child({DEMO_CAPTURE_EXE, "--fps", "10", "--video", video}, {display.env()}, BUILD_DIR);
   ASSERT_TRUE(child.waitForStderr("frames", 120)) << child.err();
   child.keepReading(2.0);
   child.sendSignal(SIGINT);

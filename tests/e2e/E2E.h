@@ -1,8 +1,9 @@
 // Helpers for the end-to-end tests: the real programs (demo, demo-asan,
 // demo-capture) as child processes on the test display, copies of the build's
 // data folder to break, and pictures read back from the capture's PNG files.
-// They do not start X servers: every child uses the display the suite runs on
-// (./test provides a private one).
+// Each test runs its children on an X server of its own (PrivateDisplay), so
+// their windows, keys and swaps never meet the other tests on the suite's
+// shared display.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +13,24 @@
 #include <vector>
 
 #include "tests/support/Process.h"
+
+// An Xvfb server (1024x768, 24-bit) for one test, on a display number it
+// picks itself (-displayfd, so parallel tests never race for one); stopped
+// when the object goes away.
+class PrivateDisplay {
+ public:
+  PrivateDisplay();
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  // "DISPLAY=:N" for a child's environment; "DISPLAY=" if the server failed.
+  std::string env() const { return "DISPLAY=" + name_; }
+  bool ok() const { return !name_.empty(); }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
 
 // A program started in the background, watched through its output, and
 // stopped or awaited. Nothing goes through a shell.

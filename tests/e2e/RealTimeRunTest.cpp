@@ -18,12 +18,14 @@ double wallSeconds() {
 }
 
 TEST(RealTimeRun, TheShowPlaysFromStartToFinishAndEndsByItself) {
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
   const double start = wallSeconds();
   // The dummy audio driver opens like a real device: the music is decoded
   // and played, only nobody hears it. One rendering thread: the run lasts
   // 180 s whatever it renders, and with no frame limiter it would otherwise
   // take every core from the tests running beside it.
-  ProcessResult r = runProcess({DEMO_EXE}, {"SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=1"}, BUILD_DIR, 600);
+  ProcessResult r = runProcess({DEMO_EXE}, {"SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=1", display.env()}, BUILD_DIR, 600);
   const double seconds = wallSeconds() - start;
   ASSERT_FALSE(r.timedOut);
   ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err.substr(0, 4000);

@@ -23,12 +23,15 @@ using Stills = std::map<double, Picture>;
 
 std::unique_ptr<Stills> captureStills(double fps, const std::vector<double>& times, std::string& log) {
   TempDir dir("stills");
+  PrivateDisplay display;
+  EXPECT_TRUE(display.ok());
   std::ostringstream list;
   for (size_t i = 0; i < times.size(); ++i) list << (i ? "," : "") << times[i];
   char rate[32];
   snprintf(rate, sizeof rate, "%g", fps);
   ProcessResult r =
-      runProcess({DEMO_CAPTURE_EXE, "--fps", rate, "--at", list.str(), "--png", dir.path(), "--quiet"}, {}, BUILD_DIR,
+      runProcess({DEMO_CAPTURE_EXE, "--fps", rate, "--at", list.str(), "--png", dir.path(), "--quiet"}, {display.env()},
+                 BUILD_DIR,
                  600);
   log = r.err;
   auto stills = std::make_unique<Stills>();
