@@ -12,9 +12,20 @@ varying vec2 texCoord;
 
 void main() {
   vec3 sharp = texture2D(colorMap, texCoord).rgb;
-  vec3 soft = texture2D(normalMap, texCoord).rgb;
+  // The blurred picture is 256 x 192: one bilinear tap magnifies it with
+  // visible creases every 4 pixels; four taps a window pixel around this one
+  // round them off without letting the blur reach further.
+  const vec2 h = vec2(0.25 / 256.0, 0.25 / 192.0);
+  vec3 soft = texture2D(normalMap, texCoord - h).rgb + texture2D(normalMap, texCoord + h).rgb;
+  soft += texture2D(normalMap, texCoord + vec2(h.x, -h.y)).rgb + texture2D(normalMap, texCoord + vec2(-h.x, h.y)).rgb;
+  soft *= 0.25;
   float blur = 1.0 - texture2D(heightMap, texCoord).r;
   float softPeak = max(soft.r, max(soft.g, soft.b));
+  // A point of light far brighter than its blurred surroundings (a star, a
+  // mote, a spark) is spread to nothing by the small blur, where a lens would
+  // make it a disc; it keeps most of its sharp self instead.
+  float point = smoothstep(0.25, 0.7, max(sharp.r, max(sharp.g, sharp.b)) - softPeak);
+  blur *= 1.0 - 0.7 * point;
   vec3 glow = max(soft - sharp, 0.0) * smoothstep(0.35, 0.9, softPeak);
   vec3 c = mix(sharp + glow, soft, blur);
   vec2 v = texCoord - 0.5;

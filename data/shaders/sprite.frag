@@ -20,7 +20,22 @@ void main() {
   // follows the sprite's size on screen (the texture footprint per pixel):
   // big sprites are softened, small ones get a hot core that reaches the
   // bloom.
-  float small = smoothstep(0.004, 0.05, fwidth(texCoord.x));
+  float footprint = fwidth(texCoord.x);  // 1 / the sprite's width in pixels
+  float small = smoothstep(0.004, 0.05, footprint);
   c *= mix(0.5, 1.0, small) + small * coverage * coverage;
-  gl_FragColor = vec4(c, coverage * mix(coverage, 1.0, small));
+  float alpha = coverage * mix(coverage, 1.0, small);
+  // A few pixels wide, the mipmapped maps are their averages: a dim smudge
+  // (the hot-cored sprite map averages to a tenth). Such a sprite is drawn
+  // as what it stands for, a bright point with a round falloff in the
+  // vertex colour.
+  float tiny = smoothstep(0.05, 0.17, footprint);  // 20 down to 6 pixels wide
+  vec2 q = texCoord * 2.0 - 1.0;
+  float point = clamp(1.0 - dot(q, q), 0.0, 1.0);
+  c = mix(c, gl_Color.rgb, tiny);
+  alpha = mix(alpha, point, tiny);
+  // The smoke is black; give it a hint of the cloud map so its puffs read as
+  // smoke against the dark backdrop, not as holes.
+  float smoke = 1.0 - step(0.004, max(gl_Color.r, max(gl_Color.g, gl_Color.b)));
+  c += smoke * texture2D(colorMap, texCoord).rgb * vec3(0.07, 0.065, 0.08);
+  gl_FragColor = vec4(c, alpha * mix(1.0, 0.8, smoke));
 }

@@ -49,7 +49,9 @@ void main() {
   bool torn = strip < glitch * 0.45;
 
   float speck = hash(pixel + vec2(frame * 7.13, frame * 3.71));
-  bool grain = speck > 0.993;
+  // Sparse and light: a speck shows the bare scene, without the bloom and
+  // blur around it, so dark or frequent specks read as dirt on the picture.
+  bool grain = speck > 0.996;
 
   if (line <= 0.0 && !torn && !grain) discard;
 
@@ -69,7 +71,7 @@ void main() {
       c += vec3(0.035, 0.04, 0.045) * line;
     }
     if (grain) {
-      c = mix(c, vec3(hash(pixel.yx + frame)), 0.35);
+      c = c * 0.8 + vec3(0.12 + 0.16 * hash(pixel.yx + frame));
     }
   }
   gl_FragColor = vec4(c, 1.0);

@@ -165,6 +165,16 @@ TEST_F(PostShader, DepthOfFieldFollowsTheSharpnessPicture) {
   GLuint dark = solid(0.05f, 0.05f, 0.05f), glow = solid(1, 0.9f, 0.7f), sharp = solid(1, 1, 1);
   Picture g = pass(program, {dark, glow, sharp}, Black, false);
   EXPECT_GT(g.lum(Size / 2, Size / 2), 0.6f) << "bloom must show on in-focus parts";
+
+  // Out of focus, a point of light far brighter than its blurred
+  // surroundings keeps most of itself; an ordinary surface takes the blur.
+  GLuint point = solid(1, 1, 1), grey = solid(0.3f, 0.3f, 0.3f), dim = solid(0.1f, 0.1f, 0.1f), blurredOut = solid(0, 0, 0);
+  Picture kept = pass(program, {point, dim, blurredOut}, Black, false);
+  EXPECT_GT(kept.lum(Size / 2, Size / 2), 0.6f) << "a bright point vanishes out of focus";
+  Picture taken = pass(program, {grey, dim, blurredOut}, Black, false);
+  EXPECT_LT(taken.lum(Size / 2, Size / 2), 0.13f) << "an ordinary surface must take the blur";
+  GLuint more[] = {point, grey, dim, blurredOut};
+  glDeleteTextures(4, more);
   GLuint t[] = {scene, blurred, sharpness, dark, glow, sharp};
   glDeleteTextures(6, t);
 }

@@ -139,6 +139,95 @@ TEST_F(SceneProgram, SpriteGlowsInTheMiddleAndNeverShowsItsSquare) {
   glDeleteTextures(3, textures);
 }
 
+// Sprites a few pixels wide, in window pixels (the margin is one pixel of
+// the 768-row targets): with a hot-cored alpha map whose average is a
+// twentieth, each must still show as a bright point, and one narrower than
+// a pixel that falls between pixel centres must still light one.
+TEST_F(SceneProgram, TinySpritesShowAsBrightPoints) {
+  GLuint program = loadDemoProgram(2);
+  ASSERT_NE(program, 0u);
+  GLuint colour = cloudish();
+  GLuint core = makeTexture(64, 64, [](int x, int y, float* c) {
+    float dx = (x + 0.5f) / 32 - 1, dy = (y + 0.5f) / 32 - 1;
+    c[0] = c[1] = c[2] = std::exp(-(dx * dx + dy * dy) * 40);
+  });
+  struct Case {
+    float width;  // pixels
+    float minPeak;
+  };
+  const Case cases[] = {{0.4f, 0.35f}, {2.0f, 0.5f}, {4.0f, 0.6f}};
+  for (const Case& c : cases) {
+    drawInViewport(0, 0, 1024, 768, [&] {
+      glClear(GL_COLOR_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(0, 1024, 0, 768, -1, 1);
+      glMatrixMode(GL_MODELVIEW);
+      // Centred between pixel centres, the worst place for a tiny quad.
+      glTranslatef(100.0f - c.width / 2, 100.0f - c.width / 2, 0);
+      glScalef(c.width, c.width, 1);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      bindUnit(0, GL_TEXTURE_2D, colour);
+      bindUnit(1, GL_TEXTURE_2D, core);
+      sprite(program, 1, 1, 1);
+    });
+    Picture p = grab(90, 90, 20, 20);
+    float peak = 0;
+    int lit = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        peak = std::fmax(peak, p.lum(x, y));
+        lit += p.lum(x, y) > 0.05f;
+      }
+    EXPECT_GT(peak, c.minPeak) << "a " << c.width << "-pixel sprite is too faint";
+    EXPECT_LT(lit, 45) << "a " << c.width << "-pixel sprite must stay a point";
+  }
+  GLuint textures[] = {colour, core};
+  glDeleteTextures(2, textures);
+}
+
+// Program 7 is both the sky spheres and the post chain's plain copy: the far
+// sky gets its bright clouds toned down, the copy must stay exact.
+TEST_F(SceneProgram, SkyTonesItsHighlightsButTheCopyStaysExact) {
+  GLuint program = loadDemoProgram(7);
+  ASSERT_NE(program, 0u);
+  GLuint pale = makeTexture(8, 8, [](int, int, float* c) { c[0] = c[1] = c[2] = 0.9f; });
+  GLuint dim = makeTexture(8, 8, [](int, int, float* c) { c[0] = c[1] = c[2] = 0.3f; });
+  auto draw = [&](GLuint texture, float distance, int x) {
+    drawInViewport(x, 0, 64, 64, [&] {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      gluPerspective(60, 1, 0.5, 1000);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glTranslatef(0, 0, -distance);
+      glScalef(distance, distance, 1);
+      glTranslatef(-0.5f, -0.5f, 0);
+      setMaterial(1, 1, 1, 1, 8);
+      glUseProgram(program);
+      bindUnit(0, GL_TEXTURE_2D, texture);
+      setUniform1i(program, "colorMap", 0);
+      unitQuad();
+    });
+    return grab(x, 0, 64, 64).lum(32, 32);
+  };
+  // The post copy: unit quad under an identity modelview.
+  drawInViewport(256, 0, 64, 64, [&] {
+    setMaterial(1, 1, 1, 1, 8);
+    glUseProgram(program);
+    bindUnit(0, GL_TEXTURE_2D, pale);
+    setUniform1i(program, "colorMap", 0);
+    unitQuad();
+  });
+  EXPECT_NEAR(grab(256, 0, 64, 64).lum(32, 32), 0.9f, 0.01f) << "the post copy must not be toned";
+  EXPECT_LT(draw(pale, 500, 0), 0.78f) << "a pale sky glares at the bright pass's knee";
+  EXPECT_GT(draw(pale, 500, 0), 0.55f) << "the sky must stay pale";
+  EXPECT_NEAR(draw(dim, 500, 64), 0.3f, 0.01f) << "the dim space sky keeps its level";
+  GLuint textures[] = {pale, dim};
+  glDeleteTextures(2, textures);
+}
+
 // A textured sphere in perspective, light at the left: lit side brighter,
 // a highlight, and without any light (lightColor zero) still a visible body.
 Picture litSphere(GLuint program, GLuint texture, float lightR, float lightG, float lightB, int x) {

@@ -120,6 +120,59 @@ TEST_F(TextAndSurface, TextIsCrispMidLineAndSwirlsInAndOut) {
   glDeleteTextures(1, &glyph);
 }
 
+// The overlay draws over the letterbox bars (rows below 100 and from 668 of
+// the window): a glyph flying in or out must not spill into them, while
+// settled text placed there still shows.
+TEST_F(TextAndSurface, SwirlingGlyphsStayOutOfTheLetterboxBars) {
+  GLuint program = loadDemoProgram(4);
+  ASSERT_NE(program, 0u);
+  GLuint glyph = ringGlyph();
+  struct Case {
+    float y;  // line position in the 640x480 space
+    int rowFrom, rowTo;  // the bar it reaches into, window rows
+  };
+  for (Case c : {Case{20, 0, 100}, Case{400, 668, 768}}) {
+    auto litInBar = [&](float progress) {
+      drawInViewport(0, 0, 1024, 768, [&] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 640, 0, 480, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(300, c.y, 0);
+        glScalef(3, 3, 1);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program);
+        bindUnit(0, GL_TEXTURE_2D, glyph);
+        setUniform1i(program, "colorMap", 0);
+        setUniform1f(program, "time", progress);
+        diffuse(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 1);
+        glVertex2f(0, 0);
+        glTexCoord2f(1, 1);
+        glVertex2f(24, 0);
+        glTexCoord2f(1, 0);
+        glVertex2f(24, 24);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 24);
+        glEnd();
+      });
+      Picture p = grab(0, c.rowFrom, 1024, c.rowTo - c.rowFrom);
+      int n = 0;
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) n += p.lum(x, y) > 0.1f;
+      return n;
+    };
+    EXPECT_GT(litInBar(0.5f), 50) << "settled text at y " << c.y << " must not be clipped";
+    for (float progress : {0.03f, 0.06f, 0.94f, 0.97f})
+      EXPECT_EQ(litInBar(progress), 0) << "glyph spills into the bar at progress " << progress << ", y " << c.y;
+  }
+  glDeleteTextures(1, &glyph);
+}
+
 TEST_F(TextAndSurface, CheckerIsSharpNearAndFadesIntoTheBackdropFarAway) {
   GLuint program = loadDemoProgram(12);
   ASSERT_NE(program, 0u);
