@@ -14,24 +14,9 @@
 #include "gpu/TextureTable.h"
 #include "runtime/DemoClock.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PipelineState.h"
 
 namespace {
-
-// The chain leaves program 955, unit 2 with the noise volume and the
-// letterbox scissor on for the next frame; tests after this one start clean.
-void resetPipelineState() {
-  glUseProgram(0);
-  gShaders.currentProgram = 0;
-  for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-    glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_3D);
-    glDisable(GL_TEXTURE_2D);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 1024, 768);
-}
 
 std::unique_ptr<BloomNode> gStage;
 std::string gConstructionOutput;

@@ -18,6 +18,7 @@
 #include "animation/Transformation.h"
 #include "scene/SceneNode.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PipelineState.h"
 #include "text/Font.h"
 #include "text/TextOverlay.h"
 
@@ -72,22 +73,6 @@ class Fixed : public Transformation {
   }
   void update() override {}
 };
-
-// The chain leaves program 955, unit 2 with the noise volume and the
-// letterbox scissor on for the next frame; tests after this one start clean.
-void resetPipelineState() {
-  glUseProgram(0);
-  gShaders.currentProgram = 0;
-  for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-    glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_3D);
-    glDisable(GL_TEXTURE_2D);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 1024, 768);
-}
 
 uint32_t gTicks = 0;
 uint32_t fakeTicks() { return gTicks; }
