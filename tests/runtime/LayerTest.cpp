@@ -19,18 +19,8 @@ int countOf(const Log& log, const std::string& entry) {
   return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
-class LayerTest : public GLTest {
+class LayerTest : public SceneGLTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-  }
-  void TearDown() override {
-    glPopMatrix();
-    GLTest::TearDown();
-  }
   // Moves demo time to t (whole milliseconds, at least one frame), then one
   // frame of the layer: update, render, finish.
   void frameAt(Layer& layer, float t) {
@@ -42,7 +32,6 @@ class LayerTest : public GLTest {
   }
   ClockDriver driver;
   DemoClock& clock = driver.clock;
-  Log log;
 };
 
 TEST_F(LayerTest, SingleWindowIsHalfOpenThenFinishedForGood) {

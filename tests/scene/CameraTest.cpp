@@ -21,20 +21,9 @@ void expectMatrixNear(const float* expected, const float* actual, float toleranc
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(expected[i], actual[i], tolerance) << "element " << i;
 }
 
-class CameraTest : public GLTest {
+class CameraTest : public SceneGLTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-  }
-  void TearDown() override {
-    glPopMatrix();
-    GLTest::TearDown();
-  }
   void modelview(float* out) { glGetFloatv(GL_MODELVIEW_MATRIX, out); }
-  std::vector<std::string> log;
 };
 
 TEST_F(CameraTest, ViewIsTheInverseOfTheEyePlacementAndIsLoadedNotMultiplied) {

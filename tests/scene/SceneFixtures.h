@@ -1,6 +1,7 @@
 // Small node and transformation kinds for the scene tests: a node that
 // records what the traversal did to it (and the modelview it was drawn
-// under), a transformation that counts its updates, one with a fixed matrix.
+// under), a transformation that counts its updates, one with a fixed matrix,
+// and the fixture that gives each test an identity modelview of its own.
 #pragma once
 
 #include <GL/glew.h>
@@ -10,6 +11,7 @@
 
 #include "animation/Transformation.h"
 #include "scene/TransformNode.h"
+#include "tests/support/GLTest.h"
 
 struct DrawRecord {
   std::string name;
@@ -79,3 +81,21 @@ inline void renderPass(SceneNode* root) {
   root->renderChildren();
   root->end();
 }
+
+// A GL test whose nodes draw under an identity modelview pushed for the test
+// alone, with a log for RecordingNodes; TearDown pops it before the stack
+// depth check.
+class SceneGLTest : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+  }
+  void TearDown() override {
+    glPopMatrix();
+    GLTest::TearDown();
+  }
+  std::vector<std::string> log;
+};

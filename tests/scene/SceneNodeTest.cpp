@@ -12,20 +12,7 @@ namespace {
 
 typedef std::vector<std::string> Log;
 
-class SceneNodeTest : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-  }
-  void TearDown() override {
-    glPopMatrix();
-    GLTest::TearDown();
-  }
-  Log log;
-};
+class SceneNodeTest : public SceneGLTest {};
 
 TEST_F(SceneNodeTest, RenderIsDepthFirstWithOwnDrawBeforeChildren) {
   RecordingNode* root = new RecordingNode("root", &log);
