@@ -8,28 +8,17 @@
 #include <cmath>
 
 #include "tests/shaders/ShaderHarness.h"
-#include "tests/support/GLTest.h"
 
 namespace {
 
 const int Size = 256;
 
-class PostShader : public GLTest {
+class PostShader : public ShaderTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
+    ShaderTest::SetUp();
     float white[] = {1, 1, 1, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
-  }
-  void TearDown() override {
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-      glActiveTexture(unit);
-      glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    glDisable(GL_BLEND);
-    GLTest::TearDown();
   }
 };
 

@@ -10,35 +10,22 @@
 #include "gpu/ImageLoader.h"
 #include "gpu/TextureTable.h"
 #include "tests/shaders/ShaderHarness.h"
-#include "tests/support/GLTest.h"
 
 namespace {
 
 const int Size = 256;
 
-class RealImages : public GLTest {
+class RealImages : public ShaderTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
+    ShaderTest::SetUp();
     loadTextureImage(4, "data/cloud.BMP", GL_REPEAT);
     loadTextureImage(13, "data/terrainalpha.BMP", GL_CLAMP_TO_EDGE);
     noise = makeNoiseVolume();
   }
   void TearDown() override {
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-      glActiveTexture(unit);
-      glBindTexture(GL_TEXTURE_2D, 0);
-    }
     glDeleteTextures(1, &noise);
-    glDisable(GL_BLEND);
-    GLTest::TearDown();
-  }
-  void bind(int unit, GLenum target, GLuint texture) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(target, texture);
-    glActiveTexture(GL_TEXTURE0);
+    ShaderTest::TearDown();
   }
   GLuint noise = 0;
 };
@@ -70,9 +57,9 @@ TEST_F(RealImages, RiverFillsTheValleyOfTheRealHeightMapOnly) {
       glScalef(3, 1, 3);
       glEnable(GL_DEPTH_TEST);
       glUseProgram(program);
-      bind(0, GL_TEXTURE_2D, gTextures.texture(4));
-      bind(1, GL_TEXTURE_2D, gTextures.texture(13));
-      bind(2, GL_TEXTURE_3D, noise);
+      bindUnit(0, GL_TEXTURE_2D, gTextures.texture(4));
+      bindUnit(1, GL_TEXTURE_2D, gTextures.texture(13));
+      bindUnit(2, GL_TEXTURE_3D, noise);
       setUniform1i(program, "colorMap", 0);
       setUniform1i(program, "alphaMap", 1);
       setUniform1i(program, "noiseMap", 2);
@@ -158,9 +145,9 @@ Picture corridor(GLuint walls, float time, int x, int y) {
 TEST_F(RealImages, CorridorWallsWaveWithTime) {
   GLuint walls = loadDemoProgram(6);
   ASSERT_NE(walls, 0u);
-  bind(0, GL_TEXTURE_2D, gTextures.texture(4));
-  bind(1, GL_TEXTURE_2D, gTextures.texture(4));
-  bind(2, GL_TEXTURE_2D, gTextures.texture(13));
+  bindUnit(0, GL_TEXTURE_2D, gTextures.texture(4));
+  bindUnit(1, GL_TEXTURE_2D, gTextures.texture(4));
+  bindUnit(2, GL_TEXTURE_2D, gTextures.texture(13));
   Picture a = corridor(walls, 0.0f, 0, 0);
   Picture b = corridor(walls, 1.5f, 2 * Size, 0);
   savePicture(grab(0, 0, 4 * Size, Size), "corridor-waving");

@@ -9,36 +9,19 @@
 #include <cmath>
 
 #include "tests/shaders/ShaderHarness.h"
-#include "tests/support/GLTest.h"
 
 namespace {
 
 const int Size = 256;
 
-class SceneProgram : public GLTest {
+class SceneProgram : public ShaderTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
+    ShaderTest::SetUp();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  void TearDown() override {
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-      glActiveTexture(unit);
-      glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    glDisable(GL_BLEND);
-    GLTest::TearDown();
-  }
 };
-
-void bindUnit(int unit, GLenum target, GLuint texture) {
-  glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(target, texture);
-  glActiveTexture(GL_TEXTURE0);
-}
 
 void setMaterial(float r, float g, float b, float a, float shininess) {
   float ambient[] = {0.3f * r, 0.3f * g, 0.3f * b, 1};

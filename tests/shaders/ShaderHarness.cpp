@@ -217,3 +217,20 @@ void savePicture(const Picture& p, const std::string& name) {
   mkdir(dir.c_str(), 0755);
   writePng(dir + "/" + name + ".png", p.w, p.h, flipRows(p.rgb, p.w, p.h));
 }
+
+void bindUnit(int unit, GLenum target, GLuint texture) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(target, texture);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void ShaderTest::TearDown() {
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_3D, 0);
+  for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  glDisable(GL_BLEND);
+  GLTest::TearDown();
+}

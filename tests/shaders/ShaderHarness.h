@@ -1,7 +1,8 @@
 // Small GL scaffolding for the shader tests: the table of every program the
 // demo links (id and its two files), a compile-and-link helper with plain GL
 // calls that reports the info logs, procedural textures, and a way to draw a
-// quad with a program into a corner of the back buffer and read it back.
+// quad with a program into a corner of the back buffer and read it back, and
+// the fixture the picture tests share.
 // It does not go through the engine's shader library: these tests check the
 // GLSL files themselves, whatever loads them.
 #pragma once
@@ -12,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/GLTest.h"
 
 struct ProgramFiles {
   int id;
@@ -77,3 +80,15 @@ struct Picture {
 Picture grab(int x, int y, int w, int h);
 // Writes the picture as build-tree shader-pictures/<name>.png to be looked at.
 void savePicture(const Picture& p, const std::string& name);
+
+// Binds `texture` to `unit` and makes unit 0 active again, where the
+// fixed-function texture coordinates of the test quads go.
+void bindUnit(int unit, GLenum target, GLuint texture);
+
+// Base fixture of the picture tests: TearDown unbinds what they left on units
+// 0 to 2 (a volume on unit 2 included) and turns blending off, so the next
+// test's program samples only what it binds itself.
+class ShaderTest : public GLTest {
+ protected:
+  void TearDown() override;
+};

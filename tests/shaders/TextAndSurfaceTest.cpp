@@ -9,37 +9,23 @@
 #include <cmath>
 
 #include "tests/shaders/ShaderHarness.h"
-#include "tests/support/GLTest.h"
 
 namespace {
 
 const int Size = 256;
 
-class TextAndSurface : public GLTest {
+class TextAndSurface : public ShaderTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
+    ShaderTest::SetUp();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   void TearDown() override {
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-      glActiveTexture(unit);
-      glBindTexture(GL_TEXTURE_2D, 0);
-    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glDisable(GL_BLEND);
-    GLTest::TearDown();
+    ShaderTest::TearDown();
   }
 };
-
-void bindUnit(int unit, GLenum target, GLuint texture) {
-  glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(target, texture);
-  glActiveTexture(GL_TEXTURE0);
-}
 
 void diffuse(float r, float g, float b, float a) {
   float c[] = {r, g, b, a};
