@@ -19,6 +19,7 @@
 #include "post/BloomNode.h"
 #include "runtime/DemoClock.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/Ortho.h"
 
 namespace {
 
@@ -68,13 +69,7 @@ struct Stage {
     node->sceneTarget->bind();
     glDisable(GL_DEPTH_TEST);
     glUseProgram(0);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushOrtho();
     glBegin(GL_QUADS);
     for (int i = 0; i < 16; ++i) {
       float x = (i % 4) * 0.25f, y = (i / 4) * 0.25f, v = (i * 7 % 16) / 15.0f;
@@ -85,10 +80,7 @@ struct Stage {
       glVertex2f(x, y + 0.25f);
     }
     glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popOrtho();
     glEnable(GL_DEPTH_TEST);
   }
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/support/GLTest.h"
+#include "tests/support/Ortho.h"
 
 namespace {
 
@@ -29,22 +30,6 @@ void quad(float x0, float y0, float x1, float y1, float s0, float s1) {
   glTexCoord2f(s0, 0.5f);
   glVertex2f(x0, y1);
   glEnd();
-}
-
-void pushOrtho() {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1, 0, 1, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-}
-void popOrtho() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
 }
 
 TEST_F(RenderTargetTest, CreationPrintsOneStatusLineAndLeavesTheWindowBound) {

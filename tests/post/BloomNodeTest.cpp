@@ -14,6 +14,7 @@
 #include "gpu/TextureTable.h"
 #include "runtime/DemoClock.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/Ortho.h"
 #include "tests/support/PipelineState.h"
 
 namespace {
@@ -70,13 +71,7 @@ class BloomNodeTest : public GLTest {
 
 // A quad in window-pixel coordinates of the 1024x768 scene target.
 void pixelQuad(float x0, float y0, float x1, float y1, float grey) {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1024, 0, 768, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOrtho(0, 1024, 0, 768);
   // The chain leaves the noise volume enabled on unit 2 and the scene on
   // unit 0: fixed-function drawing would be modulated by both.
   for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
@@ -86,10 +81,7 @@ void pixelQuad(float x0, float y0, float x1, float y1, float grey) {
   }
   glColor3f(grey, grey, grey);
   glRecti(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOrtho();
 }
 
 void greyScene() { pixelQuad(0, 0, 1024, 768, 0.5f); }
@@ -246,18 +238,9 @@ TEST_F(BloomNodeTest, UnitQuadFillsTheViewportInWhite) {
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1, 0, 1, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOrtho();
   drawUnitQuad();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOrtho();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_SCISSOR_TEST);
   for (auto [x, y] : {std::pair{0, 0}, {1023, 767}, {512, 384}, {0, 767}}) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/support/GLTest.h"
+#include "tests/support/Ortho.h"
 
 const std::vector<ProgramFiles>& demoPrograms() {
   static const std::vector<ProgramFiles> table = {
@@ -174,18 +175,9 @@ void drawInViewport(int x, int y, int w, int h, const std::function<void()>& dra
   // unless the drawing asks for it.
   glDisable(GL_DEPTH_TEST);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1, 0, 1, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOrtho();
   draw();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOrtho();
   glPopAttrib();
   glUseProgram(0);
 }

@@ -2,23 +2,15 @@
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+#include "tests/support/Ortho.h"
 
 std::vector<FeedbackPolygon> captureFeedback(float extent, const std::function<void()>& draw) {
   static std::vector<GLfloat> buffer(1 << 20);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
   glRenderMode(GL_FEEDBACK);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(-extent, extent, -extent, extent, -extent, extent);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOrtho(-extent, extent, -extent, extent, -extent, extent);
   draw();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOrtho();
   GLint n = glRenderMode(GL_RENDER);
   std::vector<FeedbackPolygon> polygons;
   if (n < 0) {
