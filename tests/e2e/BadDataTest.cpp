@@ -52,7 +52,8 @@ std::vector<Fatal> fatalCases() {
                    "Couldn't load image data/galax.BMP: "});
   cases.push_back({"missing sprite.frag",
                    [](const std::string& data) { std::filesystem::remove(data + "/shaders/sprite.frag"); },
-                   "Error "});
+                   // An empty source: the compiler's own complaint names the file.
+                   "Error compiling fragment shader sprite.frag (2):"});
   cases.push_back({"broken swirl.frag",
                    [](const std::string& data) {
                      std::ofstream(data + "/shaders/swirl.frag", std::ios::trunc)
