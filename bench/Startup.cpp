@@ -1,8 +1,11 @@
 // Start-up time: from the start of the process to the end of the first demo
 // frame (window, shaders, images, noise volume, scenes and the loading bar's
-// closing sweep), and the sweep alone, timed once more after start-up: about
-// a thousand loading-bar frames, each one swap, so on a display that waits
-// for the vertical blank the sweep alone takes many seconds.
+// closing sweep), and the sweep alone: about a thousand loading-bar frames,
+// each one swap, so on a display that waits for the vertical blank the sweep
+// alone takes many seconds.
+// The sweep is timed inside the real start-up: the link wraps drawLoadingBar
+// (-Wl,--wrap, see bench/CMakeLists.txt), so every call of the start-up
+// script is timestamped on its way through.
 // Run from the build tree: LP_NUM_THREADS=2 scripts/with-xvfb build-test/bench_Startup
 #include <GL/glew.h>
 #include <SDL/SDL.h>
@@ -15,12 +18,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "runtime/Entry.h"
-#include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 
 namespace {
+
+struct BarFrame {
+  float fraction;
+  double begin, end;
+};
+std::vector<BarFrame> gBarFrames;
 
 double monotonicSeconds() {
   timespec ts;
@@ -42,6 +51,19 @@ double secondsSinceProcessStart() {
   return ts.tv_sec + ts.tv_nsec * 1e-9 - started;
 }
 
+}  // namespace
+
+// The linker sends the start-up script's calls here; the real one is behind
+// __real_. (Mangled names: the function is C++.)
+extern "C" void __real__Z14drawLoadingBarf(float fraction);
+extern "C" void __wrap__Z14drawLoadingBarf(float fraction) {
+  const double begin = monotonicSeconds();
+  __real__Z14drawLoadingBarf(fraction);
+  gBarFrames.push_back({fraction, begin, monotonicSeconds()});
+}
+
+namespace {
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     startProduction(false);
@@ -51,20 +73,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   }
   const double toFirstFrame = secondsSinceProcessStart();
 
-  // Back to the state the script's sweep runs in: no program, the scissor on
-  // over the whole window, no 3D texture (the post chain left all three).
-  glUseProgram(0);
-  glScissor(0, 0, 1024, 768);
-  glActiveTexture(GL_TEXTURE2);
-  glDisable(GL_TEXTURE_3D);
-  glActiveTexture(GL_TEXTURE0);
-  const double begin = monotonicSeconds();
-  int frames = 0;
-  for (float f = 0.9f; f < 1.0f; f += 0.0001f, ++frames) drawLoadingBar(f);
-  drawLoadingBar(1.0f);
-  glFinish();
-  const double sweep = monotonicSeconds() - begin;
-
+  // The sweep starts at the script's last 0.9 and ends with its 1.0.
+  size_t first = 0;
+  for (size_t i = 0; i < gBarFrames.size(); ++i)
+    if (gBarFrames[i].fraction == 0.9f) first = i;
+  const int frames = static_cast<int>(gBarFrames.size() - first) - 1;
+  const double sweep = gBarFrames.empty() ? 0.0 : gBarFrames.back().end - gBarFrames[first].begin;
   const char* threads = getenv("LP_NUM_THREADS");
   printf("\nStart-up, LP_NUM_THREADS=%s: %.2f s from process start to the end of the first frame, of which the\n"
          "loading-bar sweep (%d frames) takes %.2f s (%.2f ms a frame); %.2f s without the sweep\n\n",
