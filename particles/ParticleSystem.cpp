@@ -116,6 +116,13 @@ void ParticleSystem::draw() {
   const float ux = m[1], uy = m[5], uz = m[9];
   const bool fading = settings.fade && emitter->mode != 0;
   const int n = poolSize();
+  // All sprites go in one GL_TRIANGLES batch: a begin/end pair per sprite
+  // costs a software renderer more than the sprite itself. Each sprite is the
+  // two triangles its strip (0,0) (1,0) (0,1) (1,1) would give, (v0 v1 v2)
+  // and (v2 v1 v3), in the same order, so the same fragments blend in the
+  // same order. The batch opens at the first visible sprite: an empty pool
+  // leaves the current colour and texture coordinate untouched, as before.
+  bool batchOpen = false;
   for (int i = 0; i < n; ++i) {
     const Particle& p = particles[i];
     // A moving particle shows for the first half of its life only; one that
@@ -131,18 +138,28 @@ void ParticleSystem::draw() {
     const float ax = (rx + ux) * s, ay = (ry + uy) * s, az = (rz + uz) * s;  // right + up
     const float bx = (rx - ux) * s, by = (ry - uy) * s, bz = (rz - uz) * s;  // right - up
     const Vector3& c = p.position;
-    glBegin(GL_TRIANGLE_STRIP);
+    const GLfloat v0[3] = {c.x - ax, c.y - ay, c.z - az};
+    const GLfloat v1[3] = {c.x + bx, c.y + by, c.z + bz};
+    const GLfloat v2[3] = {c.x - bx, c.y - by, c.z - bz};
+    const GLfloat v3[3] = {c.x + ax, c.y + ay, c.z + az};
+    if (!batchOpen) {
+      glBegin(GL_TRIANGLES);
+      batchOpen = true;
+    }
     glColor3f(p.colour.x, p.colour.y, p.colour.z);
     glTexCoord2f(0, 0);
-    glVertex3f(c.x - ax, c.y - ay, c.z - az);
+    glVertex3fv(v0);
     glTexCoord2f(1, 0);
-    glVertex3f(c.x + bx, c.y + by, c.z + bz);
+    glVertex3fv(v1);
     glTexCoord2f(0, 1);
-    glVertex3f(c.x - bx, c.y - by, c.z - bz);
+    glVertex3fv(v2);
+    glVertex3fv(v2);
+    glTexCoord2f(1, 0);
+    glVertex3fv(v1);
     glTexCoord2f(1, 1);
-    glVertex3f(c.x + ax, c.y + ay, c.z + az);
-    glEnd();
+    glVertex3fv(v3);
   }
+  if (batchOpen) glEnd();
 }
 
 void ParticleSystem::end() {

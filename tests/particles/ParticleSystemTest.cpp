@@ -347,6 +347,78 @@ TEST_F(ParticleSystemTest, QuadsFaceTheViewer) {
     }
 }
 
+// Each visible sprite, in pool order, is exactly the two triangles of the
+// strip (0,0) (1,0) (0,1) (1,1): (v0 v1 v2) then (v2 v1 v3), corners and
+// texture coordinates as listed, in its own colour; hidden sprites leave no
+// gap in the order. The current colour and texture coordinate afterwards are
+// the last drawn sprite's, and a pool with nothing visible leaves them alone.
+TEST_F(ParticleSystemTest, SpritesAreTheirStripTrianglesInPoolOrder) {
+  // Feedback reports the texture coordinate the vertex stage writes; the
+  // fragment stage must read it or the linker drops it.
+  registerTestProgram(2,
+                      "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color;"
+                      " gl_TexCoord[0] = gl_MultiTexCoord0; }\n",
+                      "void main() { gl_FragColor = gl_Color + 0.001 * gl_TexCoord[0]; }\n");
+  SpiralEmitter e;
+  e.mode = 1;
+  SettableTransformation still;
+  ParticleSystem ps(stillSettings(4), 1, 1, &e, &still);
+  const struct {
+    bool waiting;
+    float x, y, size, red;
+  } sprites[] = {{false, -10, 5, 1, 0.25f}, {true, 0, 0, 1, 0.5f}, {false, 20, -5, 2, 0.75f}, {false, 0, 30, 0.5f, 1}};
+  for (int i = 0; i < 4; ++i) {
+    Particle& p = ps.particles[i];
+    p.waiting = sprites[i].waiting;
+    p.life = 1;
+    p.age = 0;
+    p.position = Vector3{sprites[i].x, sprites[i].y, 0, 1};
+    p.size = sprites[i].size;
+    p.colour = Vector3{sprites[i].red, 0.5f, 0.125f, 1};
+  }
+  // Strip corner k: x sign, y sign, texture s, t (right and up are x and y).
+  const float corner[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}};
+  const int triangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
+  std::vector<FeedbackPolygon> polygons = render(ps);
+  ASSERT_EQ(polygons.size(), 6u);
+  size_t next = 0;
+  for (const auto& sprite : sprites) {
+    if (sprite.waiting) continue;
+    for (const auto& triangle : triangles) {
+      const FeedbackPolygon& poly = polygons[next++];
+      ASSERT_EQ(poly.size(), 3u);
+      for (int k = 0; k < 3; ++k) {
+        const float* c = corner[triangle[k]];
+        EXPECT_NEAR(poly[k].position[0], sprite.x + c[0] * sprite.size, 1e-4f) << "sprite at x " << sprite.x;
+        EXPECT_NEAR(poly[k].position[1], sprite.y + c[1] * sprite.size, 1e-4f) << "sprite at x " << sprite.x;
+        EXPECT_EQ(poly[k].texCoord[0], c[2]);
+        EXPECT_EQ(poly[k].texCoord[1], c[3]);
+        EXPECT_NEAR(poly[k].color[0], sprite.red, 1e-3f);
+      }
+    }
+  }
+
+  // glTexCoord feeds unit 0; begin() leaves unit 1 active.
+  glActiveTexture(GL_TEXTURE0);
+  GLfloat colour[4], texCoord[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+  EXPECT_EQ(colour[0], 1.0f) << "the last sprite's red";
+  EXPECT_EQ(texCoord[0], 1.0f);
+  EXPECT_EQ(texCoord[1], 1.0f);
+
+  for (int i = 0; i < 4; ++i) ps.particles[i].waiting = true;
+  glColor3f(0.5f, 0.25f, 0.75f);
+  glTexCoord2f(0.5f, 0.5f);
+  EXPECT_EQ(render(ps).size(), 0u);
+  glActiveTexture(GL_TEXTURE0);
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+  EXPECT_EQ(colour[0], 0.5f);
+  EXPECT_EQ(colour[2], 0.75f);
+  EXPECT_EQ(texCoord[0], 0.5f);
+}
+
 TEST_F(ParticleSystemTest, BlendingPerPassAndStateAfterEnd) {
   const struct {
     int mode;
