@@ -55,21 +55,32 @@ void StarSphere::draw() {
   // node's coordinates, so the sprites face the viewer whatever the rotation.
   const float rx = m[0], ry = m[4], rz = m[8];
   const float ux = m[1], uy = m[5], uz = m[9];
+  // One GL_TRIANGLES batch for the whole field instead of a strip per star
+  // (the begin/end pairs, not the stars, are what a software renderer pays
+  // for). Each star keeps its strip's triangles (v0 v1 v2) and (v2 v1 v3) in
+  // the same order, so blending sees the same fragments in the same order.
+  glBegin(GL_TRIANGLES);
   for (const Star& star : stars) {
     const Vector3& c = star.position;
     const float k = star.size;
-    glBegin(GL_TRIANGLE_STRIP);
+    const GLfloat v0[3] = {c.x - k * rx - k * ux, c.y - k * ry - k * uy, c.z - k * rz - k * uz};
+    const GLfloat v1[3] = {c.x + k * rx - k * ux, c.y + k * ry - k * uy, c.z + k * rz - k * uz};
+    const GLfloat v2[3] = {c.x - k * rx + k * ux, c.y - k * ry + k * uy, c.z - k * rz + k * uz};
+    const GLfloat v3[3] = {c.x + k * rx + k * ux, c.y + k * ry + k * uy, c.z + k * rz + k * uz};
     glColor3f(star.color.x, star.color.y, star.color.z);
     glTexCoord2f(0, 0);
-    glVertex3f(c.x - k * rx - k * ux, c.y - k * ry - k * uy, c.z - k * rz - k * uz);
+    glVertex3fv(v0);
     glTexCoord2f(1, 0);
-    glVertex3f(c.x + k * rx - k * ux, c.y + k * ry - k * uy, c.z + k * rz - k * uz);
+    glVertex3fv(v1);
     glTexCoord2f(0, 1);
-    glVertex3f(c.x - k * rx + k * ux, c.y - k * ry + k * uy, c.z - k * rz + k * uz);
+    glVertex3fv(v2);
+    glVertex3fv(v2);
+    glTexCoord2f(1, 0);
+    glVertex3fv(v1);
     glTexCoord2f(1, 1);
-    glVertex3f(c.x + k * rx + k * ux, c.y + k * ry + k * uy, c.z + k * rz + k * uz);
-    glEnd();
+    glVertex3fv(v3);
   }
+  glEnd();
 }
 
 void StarSphere::end() {

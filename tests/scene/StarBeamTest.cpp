@@ -157,6 +157,39 @@ TEST_F(StarBeamTest, SpritesFaceTheViewerWhateverTheRotation) {
     }
 }
 
+// Every star is its strip's two triangles, corners (0,0) (1,0) (0,1) then
+// (0,1) (1,0) (1,1) by texture coordinate, star after star in field order:
+// blending adds the same fragments in the same order whatever way the
+// sprites are sent.
+TEST_F(StarBeamTest, StarsAreTheirStripTrianglesInFieldOrder) {
+  SettableTransformation still;
+  StarSphere stars(1, &still);
+  stars.stars.resize(3);
+  for (int i = 0; i < 3; ++i) {
+    stars.stars[i].position = Vector3{-1.0f + i, 0.5f, 0, 1};
+    stars.stars[i].size = 0.1f;
+    stars.stars[i].color = Vector3{0.25f * (i + 1), 0, 0, 1};
+  }
+  std::vector<FeedbackPolygon> polygons = captureFeedback(2.0f, [&] {
+    stars.begin();
+    stars.draw();
+    stars.end();
+  });
+  ASSERT_EQ(polygons.size(), 6u);
+  const float corners[2][3][2] = {{{0, 0}, {1, 0}, {0, 1}}, {{0, 1}, {1, 0}, {1, 1}}};
+  for (size_t p = 0; p < polygons.size(); ++p) {
+    ASSERT_EQ(polygons[p].size(), 3u);
+    const int star = static_cast<int>(p / 2);
+    for (int k = 0; k < 3; ++k) {
+      const FeedbackVertex& v = polygons[p][k];
+      EXPECT_EQ(v.texCoord[0], corners[p % 2][k][0]) << "triangle " << p << " corner " << k;
+      EXPECT_EQ(v.texCoord[1], corners[p % 2][k][1]) << "triangle " << p << " corner " << k;
+      EXPECT_NEAR(v.position[0], -1.0f + star + (corners[p % 2][k][0] * 2 - 1) * 0.1f, 1e-4f);
+      EXPECT_NEAR(v.color[0], 0.25f * (star + 1), 1e-3f);
+    }
+  }
+}
+
 TEST_F(StarBeamTest, StarBlendingPerPassAndStateAfterEnd) {
   SettableTransformation still;
   StarSphere stars(50, &still);
