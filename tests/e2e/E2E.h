@@ -1,6 +1,7 @@
-// Helpers for the end-to-end tests: the real programs (demo, demo-asan,
-// demo-capture) as child processes on the test display, copies of the build's
-// data folder to break, and pictures read back from the capture's PNG files.
+// Helpers for the end-to-end tests: a private display for the real programs
+// (demo, demo-asan, demo-capture) run as child processes, copies of the
+// build's data folder to break, and pictures read back from the capture's PNG
+// files.
 // Each test runs its children on an X server of its own (PrivateDisplay), so
 // their windows, keys and swaps never meet the other tests on the suite's
 // shared display.
@@ -30,33 +31,6 @@ class PrivateDisplay {
  private:
   pid_t pid_ = -1;
   std::string name_;
-};
-
-// A program started in the background, watched through its output, and
-// stopped or awaited. Nothing goes through a shell.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd);
-  ~Child();  // kills a child still running
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Reads output until `text` has appeared on stderr; false if the child
-  // ended first or the time ran out.
-  bool waitForStderr(const std::string& text, double timeoutSeconds);
-  // Reads output for this long (the child keeps running).
-  void keepReading(double seconds);
-  void sendSignal(int sig);
-  // Reads to the end and reaps the child; kills it with SIGKILL after the timeout.
-  ProcessResult finish(double timeoutSeconds);
-  const std::string& err() const { return result_.err; }
-
- private:
-  bool pump(double untilSeconds, const std::string* stderrText);
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int errFd_ = -1;
-  ProcessResult result_;
 };
 
 size_t countOf(const std::string& text, const std::string& what);

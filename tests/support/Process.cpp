@@ -16,28 +16,26 @@ static double nowSeconds() {
   return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                         const std::string& cwd, double timeoutSeconds) {
-  ProcessResult result;
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd) {
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
-
-  pid_t pid = fork();
-  if (pid == 0) {
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     close(outPipe[0]);
     close(errPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
     int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
     for (const std::string& e : env) {
       size_t eq = e.find('=');
-      std::string name = e.substr(0, eq);
       std::string value = eq == std::string::npos ? "" : e.substr(eq + 1);
       if (value.empty())
-        unsetenv(name.c_str());
+        unsetenv(e.substr(0, eq).c_str());
       else
-        setenv(name.c_str(), value.c_str(), 1);
+        setenv(e.substr(0, eq).c_str(), value.c_str(), 1);
     }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     std::vector<char*> args;
@@ -48,42 +46,74 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  out_ = outPipe[0];
+  errFd_ = errPipe[0];
+}
 
-  double deadline = nowSeconds() + timeoutSeconds;
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  int open = 2;
+Child::~Child() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+  if (errFd_ >= 0) close(errFd_);
+}
+
+// Reads both pipes until the deadline, both ends close, or the stderr text
+// shows up. True when the text was found.
+bool Child::pump(double until, const std::string* text) {
   char buf[4096];
-  while (open > 0) {
-    double left = deadline - nowSeconds();
-    if (left <= 0) {
-      kill(pid, SIGKILL);
-      result.timedOut = true;
-      break;
-    }
-    int n = poll(fds, 2, static_cast<int>(left * 1000) + 1);
-    if (n <= 0) continue;
+  while (out_ >= 0 || errFd_ >= 0) {
+    if (text && result_.err.find(*text) != std::string::npos) return true;
+    double left = until - nowSeconds();
+    if (left <= 0) return false;
+    pollfd fds[2] = {{out_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left * 1000) + 1) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       ssize_t got = read(fds[i].fd, buf, sizeof buf);
+      int& fd = i == 0 ? out_ : errFd_;
       if (got <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
+        close(fd);
+        fd = -1;
       } else {
-        (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(got));
+        (i == 0 ? result_.out : result_.err).append(buf, static_cast<size_t>(got));
       }
     }
   }
-  for (pollfd& p : fds)
-    if (p.fd >= 0) close(p.fd);
+  return text && result_.err.find(*text) != std::string::npos;
+}
 
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    result.exited = true;
-    result.exitCode = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.signal = WTERMSIG(status);
+bool Child::waitForStderr(const std::string& text, double timeoutSeconds) {
+  return pump(nowSeconds() + timeoutSeconds, &text);
+}
+
+void Child::keepReading(double seconds) { pump(nowSeconds() + seconds, nullptr); }
+
+void Child::sendSignal(int sig) {
+  if (pid_ > 0) kill(pid_, sig);
+}
+
+ProcessResult Child::finish(double timeoutSeconds) {
+  if (!pump(nowSeconds() + timeoutSeconds, nullptr) && (out_ >= 0 || errFd_ >= 0)) {
+    kill(pid_, SIGKILL);
+    result_.timedOut = true;
   }
-  return result;
+  int status = 0;
+  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+    if (WIFEXITED(status)) {
+      result_.exited = true;
+      result_.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+      result_.signal = WTERMSIG(status);
+    }
+  }
+  pid_ = -1;
+  return result_;
+}
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& cwd, double timeoutSeconds) {
+  Child child(argv, env, cwd);
+  return child.finish(timeoutSeconds);
 }

@@ -1,7 +1,11 @@
 // Runs a program in a child process and collects what it printed and how it
-// ended, for tests of exit codes and messages.
+// ended, for tests of exit codes and messages: at once to its end
+// (runProcess), or in the background while the test waits for its output,
+// signals it or lets it run (Child).
 // It does not use a shell: arguments are passed as they are.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -19,3 +23,30 @@ struct ProcessResult {
 // "NAME=" with nothing after it removes NAME. cwd empty keeps the current one.
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                          const std::string& cwd = "", double timeoutSeconds = 120.0);
+
+// A program started in the background, watched through its output, and
+// stopped or awaited. argv, env and cwd as for runProcess.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd);
+  ~Child();  // kills a child still running
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads output until `text` has appeared on stderr; false if the child
+  // ended first or the time ran out.
+  bool waitForStderr(const std::string& text, double timeoutSeconds);
+  // Reads output for this long (the child keeps running).
+  void keepReading(double seconds);
+  void sendSignal(int sig);
+  // Reads to the end and reaps the child; kills it with SIGKILL after the timeout.
+  ProcessResult finish(double timeoutSeconds);
+  const std::string& err() const { return result_.err; }
+
+ private:
+  bool pump(double untilSeconds, const std::string* stderrText);
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int errFd_ = -1;
+  ProcessResult result_;
+};
