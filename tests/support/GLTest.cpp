@@ -1,13 +1,13 @@
 #include "tests/support/GLTest.h"
 
 #include <SDL/SDL.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "gpu/RenderTarget.h"
 #include "runtime/Window.h"
+#include "tools/capture/PngWriter.h"
 
 void ensureGLContext() {
   static bool open = false;
@@ -51,21 +51,9 @@ std::vector<uint8_t> flipRows(const std::vector<uint8_t>& rgb, int w, int h) {
 }
 
 void writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) {
-    ADD_FAILURE() << "cannot write " << path;
-    return;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * w * 3]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  fclose(f);
+  if (!writePngFile(path, w, h, rgb))
+    ADD_FAILURE() << "cannot write " << path << " (" << w << "x" << h << " from " << rgb.size()
+                  << " bytes): check the folder exists and the size matches the rows";
 }
 
 GLint glInteger(GLenum name) {
