@@ -5,34 +5,10 @@
 // the figures include Mesa's matrix-stack work).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/scene/ManyNodes.h"
 #include "tests/support/ClockDriver.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/GLTest.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// GCC sees malloc inside the replaced operator new and free inside the
-// replaced delete and warns about a mismatch that is, here, the intent.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++allocations;
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -41,9 +17,15 @@ ManyNodes& graph() {
   return g;
 }
 
+// Counting stays on to the end of the run: report() takes differences.
+long startCounting() {
+  gCountAllocations = true;
+  return gAllocations;
+}
+
 void report(benchmark::State& state, long allocationsBefore) {
   // Read before the counters map allocates its entries.
-  long made = allocations - allocationsBefore;
+  long made = gAllocations - allocationsBefore;
   state.counters["nodes"] = graph().nodeCount;
   state.counters["ns/node"] = benchmark::Counter(
       double(state.iterations()) * graph().nodeCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -56,7 +38,7 @@ void BM_Update(benchmark::State& state) {
   ClockDriver driver;
   driver.frame(16);
   SceneNode* root = graph().root;
-  long before = allocations;
+  long before = startCounting();
   for (auto _ : state) {
     root->update();
     state.PauseTiming();
@@ -71,7 +53,7 @@ BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 void BM_RenderPass(benchmark::State& state) {
   ensureGLContext();
   SceneNode* root = graph().root;
-  long before = allocations;
+  long before = startCounting();
   for (auto _ : state) {
     root->begin();
     root->draw();
@@ -88,7 +70,7 @@ void BM_Frame(benchmark::State& state) {
   ensureGLContext();
   ClockDriver driver;
   SceneNode* root = graph().root;
-  long before = allocations;
+  long before = startCounting();
   for (auto _ : state) {
     driver.frame(16);
     // The clock ends the process past 180 s; keep demo time inside the show.

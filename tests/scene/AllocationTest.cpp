@@ -1,36 +1,11 @@
 // Traversal, update and the math must not allocate: a few thousand nodes are
 // run through frames of update, layer steps and two render passes while a
 // replaced global operator new counts every allocation.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "runtime/Layer.h"
 #include "tests/scene/ManyNodes.h"
 #include "tests/support/ClockDriver.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/GLTest.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// GCC sees malloc inside the replaced operator new and free inside the
-// replaced delete and warns about a mismatch that is, here, the intent.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -49,14 +24,14 @@ TEST_F(AllocationTest, FramesOverThousandsOfNodesAllocateNothing) {
   plain.prime();
 
   // The counter itself must work, or a zero below proves nothing.
-  counting = true;
+  gCountAllocations = true;
   int* volatile probe = new int(3);  // volatile: the pair may not be elided
   delete probe;
-  counting = false;
-  ASSERT_EQ(allocations.load(), 1);
-  allocations = 0;
+  gCountAllocations = false;
+  ASSERT_EQ(gAllocations.load(), 1);
+  gAllocations = 0;
 
-  counting = true;
+  gCountAllocations = true;
   for (int frame = 0; frame < 120; ++frame) {
     cameraLayer.update();
     plain.update();
@@ -68,8 +43,8 @@ TEST_F(AllocationTest, FramesOverThousandsOfNodesAllocateNothing) {
     }
     driver.frame(17);
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  gCountAllocations = false;
+  EXPECT_EQ(gAllocations.load(), 0);
   EXPECT_GT(driver.clock.time, 2.0f);
 }
 
