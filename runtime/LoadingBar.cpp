@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
+#include "gpu/OverlayProjection.h"
+
 void drawLoadingBar(float fraction) {
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -10,13 +12,7 @@ void drawLoadingBar(float fraction) {
   glBindTexture(GL_TEXTURE_2D, 0);
   glEnable(GL_BLEND);
 
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 640, 0, 480, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOverlayProjection();
 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -36,10 +32,7 @@ void drawLoadingBar(float fraction) {
   glVertex2i(140, 260);
   glEnd();
 
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOverlayProjection();
   glDisable(GL_BLEND);
 
   SDL_GL_SwapBuffers();

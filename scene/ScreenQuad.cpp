@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/OverlayProjection.h"
 #include "gpu/ShaderLibrary.h"
 #include "materials/Material.h"
 
@@ -11,13 +12,7 @@ void ScreenQuad::begin() {
   if (gShaders.depthPass) return;
   if (!keepDepthTest) glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 640, 0, 480, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOverlayProjection();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -42,10 +37,7 @@ void ScreenQuad::draw() {
 
 void ScreenQuad::end() {
   if (gShaders.depthPass) return;
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOverlayProjection();
   updated = false;
   glDisable(GL_BLEND);
   if (!keepDepthTest) glEnable(GL_DEPTH_TEST);

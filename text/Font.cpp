@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gpu/OverlayProjection.h"
 #include "gpu/TextureTable.h"
 
 Font* gFont = nullptr;
@@ -59,13 +60,7 @@ void Font::draw(const float* m, const std::string& text, float scale, float r, f
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
 
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 640, 0, 480, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOverlayProjection();
   glMultMatrixf(placed);
   glScalef(scale, scale, 1.0f);
 
@@ -73,10 +68,7 @@ void Font::draw(const float* m, const std::string& text, float scale, float r, f
   glListBase(listBase - 32);
   glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
 
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  popOverlayProjection();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
 }
