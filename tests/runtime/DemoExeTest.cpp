@@ -1,9 +1,9 @@
-// The demo program itself on the build's data folder with no scenes yet: it
-// runs its whole start-up order (seven render targets, the Demo, prepare) and
-// the main loop, and Escape ends it with status 0.
-#include <unistd.h>
-
-#include <future>
+// The demo program itself with the build's data folder and no sound device:
+// it runs its whole start-up order (seven render targets, the Demo, prepare),
+// says in one line that the music is off, plays, and Escape ends it with
+// status 0.
+// It runs on an X server of its own: on the suite's shared display a search
+// for its window could meet another test's window as it closes.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,23 +19,18 @@ int countOf(const std::string& text, const std::string& line) {
 }
 
 TEST(DemoProgram, StartsUpRunsAndEndsWithZeroOnEscape) {
-  // A window class of its own, so the key reaches this demo and no other
-  // window on the shared test display.
-  const std::string windowClass = "demo-exe-test-" + std::to_string(getpid());
-  std::future<ProcessResult> demo = std::async(std::launch::async, [&] {
-    return runProcess({DEMO_EXE}, {"SDL_VIDEO_X11_WMCLASS=" + windowClass, "SDL_AUDIODRIVER=no-such-driver"},
-                      BUILD_DIR, 120);
-  });
-  ProcessResult key = runProcess(
-      {"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--class", windowClass, "key", "--window", "%1",
-       "Escape"},
-      {}, "", 60);
-  EXPECT_EQ(key.exitCode, 0) << key.err;
-  ProcessResult r = demo.get();
+  // Escape is sent until the program ends; presses during start-up queue up
+  // and are handled by the first turn of the main loop.
+  const std::string script =
+      "\"$0\" & p=$!; "
+      "for i in $(seq 600); do kill -0 $p 2>/dev/null || break; xdotool key Escape >/dev/null 2>&1; sleep 0.2; done; "
+      "wait $p";
+  ProcessResult r = runProcess({SOURCE_DIR "/scripts/with-xvfb", "sh", "-c", script, DEMO_EXE},
+                               {"SDL_AUDIODRIVER=no-such-driver"}, BUILD_DIR, 180);
   ASSERT_TRUE(r.exited) << "timed out: " << r.timedOut << ", signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(countOf(r.out, "Framebuffer created successfully\n"), 7) << r.out;
-  EXPECT_NE(r.err.find("Music off"), std::string::npos) << r.err;
+  EXPECT_EQ(countOf(r.err, "Music off"), 1) << r.err;
 }
 
 }  // namespace
