@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "geometry/SpriteTriangles.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "particles/ParticleEmitter.h"
@@ -147,17 +148,7 @@ void ParticleSystem::draw() {
       batchOpen = true;
     }
     glColor3f(p.colour.x, p.colour.y, p.colour.z);
-    glTexCoord2f(0, 0);
-    glVertex3fv(v0);
-    glTexCoord2f(1, 0);
-    glVertex3fv(v1);
-    glTexCoord2f(0, 1);
-    glVertex3fv(v2);
-    glVertex3fv(v2);
-    glTexCoord2f(1, 0);
-    glVertex3fv(v1);
-    glTexCoord2f(1, 1);
-    glVertex3fv(v3);
+    emitSpriteTriangles(v0, v1, v2, v3);
   }
   if (batchOpen) glEnd();
 }

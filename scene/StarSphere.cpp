@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geometry/SpriteTriangles.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 
@@ -68,17 +69,7 @@ void StarSphere::draw() {
     const GLfloat v2[3] = {c.x - k * rx + k * ux, c.y - k * ry + k * uy, c.z - k * rz + k * uz};
     const GLfloat v3[3] = {c.x + k * rx + k * ux, c.y + k * ry + k * uy, c.z + k * rz + k * uz};
     glColor3f(star.color.x, star.color.y, star.color.z);
-    glTexCoord2f(0, 0);
-    glVertex3fv(v0);
-    glTexCoord2f(1, 0);
-    glVertex3fv(v1);
-    glTexCoord2f(0, 1);
-    glVertex3fv(v2);
-    glVertex3fv(v2);
-    glTexCoord2f(1, 0);
-    glVertex3fv(v1);
-    glTexCoord2f(1, 1);
-    glVertex3fv(v3);
+    emitSpriteTriangles(v0, v1, v2, v3);
   }
   glEnd();
 }
