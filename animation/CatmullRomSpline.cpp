@@ -1,5 +1,10 @@
 #include "animation/CatmullRomSpline.h"
 
+#ifdef DEMO_GL_CHECKS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 namespace {
 Vector3 halfDifference(const Vector3& to, const Vector3& from) {
   return Vector3{(to.x - from.x) * 0.5f, (to.y - from.y) * 0.5f, (to.z - from.z) * 0.5f, 1.0f};
@@ -8,6 +13,16 @@ Vector3 halfDifference(const Vector3& to, const Vector3& from) {
 
 CatmullRomSpline::CatmullRomSpline(Vector3* points, int count, bool closed)
     : points(points), count(count), closed(closed), tangents(count > 0 ? count : 0, Vector3{0, 0, 0, 1}) {
+#ifdef DEMO_GL_CHECKS
+  // Fewer points leave evaluate without a segment to read: an open curve
+  // runs between its inner points, a closed one needs a loop.
+  const int minimum = closed ? 3 : 4;
+  if (count < minimum) {
+    fprintf(stderr, "CatmullRomSpline: a%s curve needs at least %d points, got %d\n", closed ? " closed" : "n open",
+            minimum, count);
+    abort();
+  }
+#endif
   for (int i = 1; i <= count - 2; ++i) tangents[i] = halfDifference(points[i + 1], points[i - 1]);
   if (closed && count >= 2) {
     tangents[0] = halfDifference(points[1], points[count - 1]);

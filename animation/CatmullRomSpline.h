@@ -11,7 +11,8 @@
 
 class CatmullRomSpline : public Interpolant {
  public:
-  // Needs count >= 3 closed, >= 4 open.
+  // Needs count >= 3 closed, >= 4 open; the GL-checks build aborts with a
+  // message otherwise, the release build does not look.
   CatmullRomSpline(Vector3* points, int count, bool closed);
   Vector3* evaluate(Vector3* out, float t) override;
 

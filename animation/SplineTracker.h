@@ -6,7 +6,8 @@
 // TRAP: the side axis is up x forward, so the matrix has determinant -1 and
 // the picture is mirrored left to right against a conventional look-at.
 // Eye and target coinciding, or a vertical view, give a singular matrix;
-// nothing checks for it.
+// the GL-checks build aborts naming the eye and target, the release build
+// does not look.
 #pragma once
 
 #include "animation/Interpolant.h"

@@ -13,6 +13,10 @@
 #include "text/Font.h"
 #include "text/TextOverlay.h"
 
+#ifdef DEMO_GL_CHECKS
+#include "gpu/StateCheck.h"
+#endif
+
 Demo* gDemo = nullptr;
 
 namespace {
@@ -26,10 +30,20 @@ const float MaxMusicSpeed = 10.0f;
 // One scene pass: camera layers frame everything, so they begin first and
 // finish last; each list in registration order.
 void drawLayers(const std::vector<CameraLayer*>& cameraLayers, const std::vector<Layer*>& layers) {
+#ifdef DEMO_GL_CHECKS
+  StateCheck depths;
+#endif
   for (CameraLayer* layer : cameraLayers) layer->render();
   for (Layer* layer : layers) layer->render();
   for (Layer* layer : layers) layer->finish();
   for (CameraLayer* layer : cameraLayers) layer->finish();
+#ifdef DEMO_GL_CHECKS
+  // Plain layers are checked one by one; what is left over is a camera's.
+  // Camera finishes are not nested (registration order, not reverse), so
+  // only the whole pass can be held to its depths.
+  depths.expectSameDepths("the camera layers of a scene pass", nullptr,
+                          "a camera root's end must pop what its begin pushed");
+#endif
 }
 
 }  // namespace
@@ -80,6 +94,11 @@ void Demo::render() {
     if (musicEnabled) musicChannel = soundSystem->playSound(music);
   }
 
+#ifdef DEMO_GL_CHECKS
+  // The targets' binds push the viewport attribute and the chain pops it:
+  // after the chain every stack is back where the frame found it.
+  StateCheck frameDepths;
+#endif
   postStage->beginDepthScene(DefaultFocus);
   drawLayers(cameraLayers, layers);
   postStage->depthTarget->unbind();
@@ -92,11 +111,27 @@ void Demo::render() {
 
   // A scene left in line mode must not turn the post quads into wireframes.
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+#ifdef DEMO_GL_CHECKS
+  // Anything pending now came from the targets' binds between the passes;
+  // do not let the chain take the blame for it.
+  StateCheck::expectNoError("the depth and scene targets' bind and unbind", nullptr, "check RenderTarget's GL calls");
+#endif
   postStage->applyPostChain();
+#ifdef DEMO_GL_CHECKS
+  StateCheck::expectNoError("post chain", nullptr, "check the GL calls of BloomNode's passes");
+  frameDepths.expectSameDepths("post chain", nullptr, "it must pop the viewport the scene target pushed and nothing more");
+#endif
 
   // Text goes over the letterbox bands too, so no scissor around it.
   glDisable(GL_SCISSOR_TEST);
+#ifdef DEMO_GL_CHECKS
+  StateCheck textDepths;
+#endif
   textOverlay->render();
+#ifdef DEMO_GL_CHECKS
+  StateCheck::expectNoError("text overlay", nullptr, "check the GL calls of TextOverlay::render");
+  textDepths.expectSameDepths("text overlay", nullptr, "it must pop what it pushed");
+#endif
   glEnable(GL_SCISSOR_TEST);
 
   gClock->advance();

@@ -2,9 +2,25 @@
 
 #include "runtime/DemoClock.h"
 
+#ifdef DEMO_GL_CHECKS
+#include <cstdio>
+#include <cstdlib>
+
+#include "gpu/StateCheck.h"
+#endif
+
 Layer::Layer(SceneNode* root) : root(root) {}
 
 void Layer::addWindow(float start, float end) {
+#ifdef DEMO_GL_CHECKS
+  // The step only ever moves forward: a window that starts before the
+  // previous one ends would be entered late or skipped outright.
+  if (!endTimes.empty() && start < endTimes.back()) {
+    fprintf(stderr, "Layer::addWindow: window (%g, %g) starts before the previous window ends at %g: add windows in time order\n",
+            start, end, endTimes.back());
+    abort();
+  }
+#endif
   startTimes.push_back(start);
   endTimes.push_back(end);
 }
@@ -42,10 +58,18 @@ bool Layer::stepWindow() {
 
 void Layer::render() {
   if (!active) return;
+#ifdef DEMO_GL_CHECKS
+  // The root's own begin and end are nobody's child: only this sees them.
+  StateCheck depths;
+#endif
   root->begin();
   root->draw();
   root->renderChildren();
   root->end();
+#ifdef DEMO_GL_CHECKS
+  StateCheck::expectNoError("layer root", &typeid(*root), "check the GL calls of its begin, draw and end");
+  depths.expectSameDepths("layer root", &typeid(*root), "a layer must leave the stacks as it found them");
+#endif
 }
 
 void Layer::finish() {}
@@ -62,10 +86,19 @@ void CameraLayer::render() {
   root->begin();
   root->draw();
   root->renderChildren();
+#ifdef DEMO_GL_CHECKS
+  // The depths are left changed on purpose until finish; the Demo checks
+  // them over the whole pass.
+  StateCheck::expectNoError("camera layer root", &typeid(*root), "check the GL calls of its begin and draw");
+#endif
 }
 
 void CameraLayer::finish() {
-  if (active) root->end();
+  if (!active) return;
+  root->end();
+#ifdef DEMO_GL_CHECKS
+  StateCheck::expectNoError("camera layer root", &typeid(*root), "check the GL calls of its end");
+#endif
 }
 
 void CameraLayer::update() {

@@ -29,8 +29,10 @@ class Layer {
   // does not update: its animation pauses and later resumes where it stopped.
   virtual void update();
 
-  // Appends one window. Windows go in time order; a window whose start is not
-  // below its end is never active, the layer just waits it out.
+  // Appends one window. Windows go in time order, none starting before the
+  // previous one ends (the GL-checks build aborts naming the window); a
+  // window whose start is not below its end is never active, the layer just
+  // waits it out.
   void addWindow(float start, float end);
   // Before the first frame: loads the first window and resets the root's
   // updated flags. A layer without windows is finished at once.

@@ -1,45 +1,7 @@
 #include "scene/SceneNode.h"
 
 #ifdef DEMO_GL_CHECKS
-#include <GL/glew.h>
-#include <cxxabi.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <typeinfo>
-
-namespace {
-GLint stackDepth(GLenum which) {
-  GLint depth = 0;
-  glGetIntegerv(which, &depth);
-  return depth;
-}
-
-const char* className(const SceneNode* node, char** demangled) {
-  int status = 0;
-  const char* mangled = typeid(*node).name();
-  *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  return status == 0 ? *demangled : mangled;
-}
-
-// Debug builds only: one line naming the node's class, then abort so the
-// faulty node is on top of the core dump's stack.
-[[noreturn]] void failDepth(const SceneNode* node, const char* stack, GLint before, GLint after) {
-  char* demangled = nullptr;
-  fprintf(stderr, "scene node %s changed the %s stack depth from %d to %d: pop exactly what its begin pushed\n",
-          className(node, &demangled), stack, before, after);
-  abort();
-}
-
-void checkGLError(const SceneNode* node) {
-  GLenum error = glGetError();
-  if (error == GL_NO_ERROR) return;
-  char* demangled = nullptr;
-  fprintf(stderr, "scene node %s left GL error 0x%04x pending: check the GL calls of its begin, draw and end\n",
-          className(node, &demangled), error);
-  abort();
-}
-}  // namespace
+#include "gpu/StateCheck.h"
 #endif
 
 SceneNode::SceneNode() {}
@@ -52,25 +14,19 @@ SceneNode::~SceneNode() {
 void SceneNode::renderChildren() {
 #ifdef DEMO_GL_CHECKS
   // This node's begin and draw ran just before: blame them for an error now.
-  checkGLError(this);
+  StateCheck::expectNoError("scene node", &typeid(*this), "check the GL calls of its begin, draw and end");
 #endif
   for (SceneNode* child : children) {
 #ifdef DEMO_GL_CHECKS
-    GLint modelview = stackDepth(GL_MODELVIEW_STACK_DEPTH);
-    GLint projection = stackDepth(GL_PROJECTION_STACK_DEPTH);
+    StateCheck depths;
 #endif
     child->begin();
     child->draw();
     child->renderChildren();
     child->end();
 #ifdef DEMO_GL_CHECKS
-    checkGLError(child);
-    GLint modelviewAfter = stackDepth(GL_MODELVIEW_STACK_DEPTH);
-    if (modelviewAfter != modelview)
-      failDepth(child, "modelview", modelview, modelviewAfter);
-    GLint projectionAfter = stackDepth(GL_PROJECTION_STACK_DEPTH);
-    if (projectionAfter != projection)
-      failDepth(child, "projection", projection, projectionAfter);
+    StateCheck::expectNoError("scene node", &typeid(*child), "check the GL calls of its begin, draw and end");
+    depths.expectSameDepths("scene node", &typeid(*child), "pop exactly what its begin pushed");
 #endif
   }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "animation/CatmullRomSpline.h"
 #include "animation/FollowSpline.h"
@@ -79,6 +81,38 @@ TEST(CatmullRomSpline, ParametersOutsideTheRangeStayOnRealPoints) {
   circle.spline.evaluate(&b, 0.125f);
   expectPoint(a, b.x, b.y, b.z);
 }
+
+#ifdef DEMO_GL_CHECKS
+// Below the minimum there is no segment to evaluate; the constructor names
+// the kind and the count. At the minimum the curve is built.
+TEST(CatmullRomSpline, TooFewPointsAbortNamingTheMinimum) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Vector3 points[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  struct Case {
+    int count;
+    bool closed;
+    const char* message;  // empty: must be built
+  } cases[] = {
+      {3, false, "an open curve needs at least 4 points, got 3"},
+      {0, false, "an open curve needs at least 4 points, got 0"},
+      {2, true, "a closed curve needs at least 3 points, got 2"},
+      {4, false, ""},
+      {3, true, ""},
+  };
+  for (const Case& c : cases) {
+    auto build = [&] {
+      CatmullRomSpline spline(points, c.count, c.closed);
+      Vector3 p;
+      spline.evaluate(&p, 0.5f);
+      exit(std::isfinite(p.x) ? 0 : 2);
+    };
+    if (*c.message)
+      EXPECT_DEATH(build(), std::string("CatmullRomSpline: ") + c.message) << c.message;
+    else
+      EXPECT_EXIT(build(), testing::ExitedWithCode(0), "") << c.count << (c.closed ? " closed" : " open");
+  }
+}
+#endif
 
 TEST(FollowSpline, WrapsOncePerTripAndOnlyTranslates) {
   ClockDriver driver;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "animation/CatmullRomSpline.h"
 #include "animation/SplineTracker.h"
@@ -100,6 +102,35 @@ TEST_F(SplineTrackerTest, FocusFollowsWhicheverTrackerUpdatedLast) {
   EXPECT_FLOAT_EQ(gShaders.focus, 3.0f);
 }
 
+#ifdef DEMO_GL_CHECKS
+// Every way to lose the frame is named with the eye and target that caused
+// it; a tilted view a hair off the vertical still passes.
+TEST_F(SplineTrackerTest, SingularFramesAbortNamingEyeAndTarget) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    float eye[3], target[3];
+    const char* message;  // empty: must pass
+  } cases[] = {
+      {{0, 10, 0}, {0, 0, 0}, "singular camera frame with the eye at \\(0, 10, 0\\) and the target at \\(0, 0, 0\\)"},
+      {{1, -5, 2}, {1, 7, 2}, "singular camera frame with the eye at \\(1, -5, 2\\) and the target at \\(1, 7, 2\\)"},
+      {{3, 3, 3}, {3, 3, 3}, "singular camera frame with the eye at \\(3, 3, 3\\) and the target at \\(3, 3, 3\\)"},
+      {{0, 10, 0}, {0.01f, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    auto frame = [&] {
+      FixedPoint eye(c.eye[0], c.eye[1], c.eye[2]), target(c.target[0], c.target[1], c.target[2]);
+      SplineTracker tracker(&eye, &target, 0, 0);
+      driver.frame(16);
+      tracker.update();
+      exit(std::isfinite(determinant3(tracker.matrix())) ? 0 : 2);
+    };
+    if (*c.message)
+      EXPECT_DEATH(frame(), std::string("SplineTracker: ") + c.message) << c.message;
+    else
+      EXPECT_EXIT(frame(), testing::ExitedWithCode(0), "");
+  }
+}
+#else
 TEST_F(SplineTrackerTest, LookingStraightDownGivesASingularMatrix) {
   FixedPoint eye(0, 10, 0), target(0, 0, 0);
   SplineTracker tracker(&eye, &target, 0, 0);
@@ -111,5 +142,6 @@ TEST_F(SplineTrackerTest, LookingStraightDownGivesASingularMatrix) {
   EXPECT_FLOAT_EQ(m[9], 1.0f);
   EXPECT_FLOAT_EQ(gShaders.focus, 10.0f);
 }
+#endif
 
 }  // namespace

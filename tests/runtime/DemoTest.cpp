@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "scene/SceneNode.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/PipelineState.h"
+#include "tests/support/StateBreakers.h"
 #include "text/Font.h"
 #include "text/TextOverlay.h"
 
@@ -290,5 +293,42 @@ TEST_F(DemoTest, MusicDisabledMakesNoSoundCall) {
   EXPECT_FALSE(demo->music);
   EXPECT_FALSE(demo->musicChannel);
 }
+
+#ifdef DEMO_GL_CHECKS
+// The stages around the scene passes are checked one by one, so a fault is
+// pinned on the camera layers, the post chain or the text, never on whoever
+// happens to draw next. Each case breaks one stage of an otherwise sound
+// frame; the last one breaks nothing and must come through.
+TEST_F(DemoTest, ChecksNameTheStageThatBrokeTheState) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    std::function<void(Demo*)> sabotage;
+    const char* message;  // empty: must pass
+  } cases[] = {
+      {[](Demo* d) { d->cameraLayers = {new CameraLayer(new PushesWithoutPop)}; },
+       "the camera layers of a scene pass changed the modelview stack depth"},
+      {[](Demo*) { glDeleteProgram(gShaders.program(BrightPassProgram)); }, "post chain left GL error 0x0501 pending"},
+      {[](Demo*) { glDeleteProgram(gShaders.program(TextProgram)); }, "text overlay left GL error 0x0501 pending"},
+      {[](Demo*) {}, ""},
+  };
+  for (const Case& c : cases) {
+    auto frames = [&] {
+      demo->layers = {layer<Layer>("scene", 0, 100)};
+      Fixed place(10, 10);
+      addText(demo, 0, 10, "T", 1, 1, 1, 1, 1, &place);
+      c.sabotage(demo);
+      for (CameraLayer* l : demo->cameraLayers) l->addWindow(0, 100);
+      demo->prepare();
+      turn();
+      turn();
+      exit(0);
+    };
+    if (*c.message)
+      EXPECT_DEATH(frames(), c.message) << c.message;
+    else
+      EXPECT_EXIT(frames(), testing::ExitedWithCode(0), "");
+  }
+}
+#endif
 
 }  // namespace

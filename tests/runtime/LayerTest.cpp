@@ -4,12 +4,15 @@
 #include "runtime/Layer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "animation/Translation.h"
 #include "scene/Camera.h"
 #include "tests/scene/SceneFixtures.h"
 #include "tests/support/ClockDriver.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/StateBreakers.h"
 
 namespace {
 
@@ -235,5 +238,64 @@ TEST_F(LayerTest, FinishedCameraLayerStillCallsUpdateExceptInTheFinishingFrame) 
   frameAt(layer, 3.5f);
   EXPECT_EQ(motion.updates, before + 1);
 }
+
+#ifdef DEMO_GL_CHECKS
+// A layer's root is nobody's child, so the node checks never see its own
+// begin and end (an error left in its draw is caught by its renderChildren);
+// the layer checks them and names the root's class.
+TEST_F(LayerTest, ChecksNameTheRootThatBrokeTheState) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    std::function<SceneNode*()> make;
+    bool camera;
+    const char* message;
+  } cases[] = {
+      {[] { return new PushesWithoutPop; }, false, "layer root PushesWithoutPop changed the modelview stack depth"},
+      {[] { return new PushesProjection; }, false, "layer root PushesProjection changed the projection stack depth"},
+      {[] { return new PushesAttrib; }, false, "layer root PushesAttrib changed the attribute stack depth from 0 to 1"},
+      {[] { return new LeavesGLErrorInEnd; }, false, "layer root LeavesGLErrorInEnd left GL error 0x0500 pending"},
+      {[] { return new LeavesGLErrorInEnd; }, true, "camera layer root LeavesGLErrorInEnd left GL error 0x0500"},
+  };
+  for (const Case& c : cases) {
+    auto frame = [&] {
+      SceneNode* root = c.make();
+      Layer* layer = c.camera ? new CameraLayer(root) : new Layer(root);
+      layer->addWindow(0.0f, 10.0f);
+      layer->prime();
+      frameAt(*layer, 1.0f);
+      exit(0);
+    };
+    EXPECT_DEATH(frame(), c.message) << c.message;
+  }
+  // The same frame with a well-behaved root passes both kinds.
+  for (bool camera : {false, true}) {
+    auto frame = [&] {
+      Layer* layer = camera ? new CameraLayer(new SceneNode) : new Layer(new SceneNode);
+      layer->addWindow(0.0f, 10.0f);
+      layer->prime();
+      frameAt(*layer, 1.0f);
+      exit(0);
+    };
+    EXPECT_EXIT(frame(), testing::ExitedWithCode(0), "") << (camera ? "camera" : "plain");
+  }
+}
+
+// Windows go forward in time: touching windows and an empty window (start
+// above end, which the late cubes use) are fine; one that starts before the
+// previous one ends is named.
+TEST_F(LayerTest, WindowsOutOfOrderAbortNamingTheWindow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto add = [](std::initializer_list<std::pair<float, float>> windows) {
+    SceneNode root;
+    Layer layer(&root);
+    for (const auto& w : windows) layer.addWindow(w.first, w.second);
+    exit(0);
+  };
+  EXPECT_DEATH(add({{10, 20}, {5, 8}}), "Layer::addWindow: window \\(5, 8\\) starts before the previous window ends at 20");
+  EXPECT_DEATH(add({{10, 20}, {15, 30}}), "window \\(15, 30\\) starts before the previous window ends at 20");
+  EXPECT_EXIT(add({{10, 20}, {20, 30}, {40, 50}}), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(add({{151.9f, 140.0f}}), testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

@@ -26,7 +26,7 @@ struct ManyNodes {
   int nodeCount = 0;
 };
 
-inline Transformation* makeTransformation(int i, Interpolant* curve) {
+inline Transformation* makeTransformation(int i, Interpolant* curve, Interpolant* inner) {
   switch (i % 13) {
     case 0: return new Translation(float(i % 7), 0.5f, -float(i % 5));
     case 1: return new Scale(1.0f, 1.0f + 0.01f * float(i % 9), 1.0f);
@@ -40,7 +40,9 @@ inline Transformation* makeTransformation(int i, Interpolant* curve) {
     case 9: return new Alternator(new Move(1, 0, 0, 1, 1), new RotateY(1.0f, false), 2u, 0.23f);
     case 10: return new Combine(new Translation(0, 2, 0), new RotateZ(0.3f, false));
     case 11: return new FollowSpline(curve, 0.1f);
-    default: return new SplineTracker(curve, curve, 0.05f, 0.2f);
+    // The eye on the outer loop, the target on the inner one in the same
+    // plane: they never meet and the view is never vertical.
+    default: return new SplineTracker(curve, inner, 0.05f, 0.2f);
   }
 }
 
@@ -49,6 +51,8 @@ inline Transformation* makeTransformation(int i, Interpolant* curve) {
 inline ManyNodes buildManyNodes(int groups, int perGroup) {
   static Vector3 points[4] = {{10, 0, 0}, {0, 0, 10}, {-10, 0, 0}, {0, 0, -10}};
   static CatmullRomSpline curve(points, 4, true);
+  static Vector3 innerPoints[4] = {{5, 0, 0}, {0, 0, 5}, {-5, 0, 0}, {0, 0, -5}};
+  static CatmullRomSpline inner(innerPoints, 4, true);
   ManyNodes graph;
   graph.camera = new Camera(new Move(0, 0, 1, 1, 0.1f));
   graph.root = graph.camera;
@@ -63,8 +67,8 @@ inline ManyNodes buildManyNodes(int groups, int perGroup) {
 
   int k = 0;
   for (int g = 0; g < groups; ++g) {
-    TransformNode* group = new TransformNode(makeTransformation(k++, &curve));
-    for (int n = 0; n < perGroup; ++n) group->addChild(new TransformNode(makeTransformation(k++, &curve)));
+    TransformNode* group = new TransformNode(makeTransformation(k++, &curve, &inner));
+    for (int n = 0; n < perGroup; ++n) group->addChild(new TransformNode(makeTransformation(k++, &curve, &inner)));
     group->addChild(shared);
     graph.root->addChild(group);
     graph.nodeCount += 1 + perGroup;

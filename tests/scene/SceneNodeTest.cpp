@@ -7,6 +7,7 @@
 #include "animation/Translation.h"
 #include "tests/scene/SceneFixtures.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/StateBreakers.h"
 
 namespace {
 
@@ -148,24 +149,6 @@ TEST_F(SceneNodeTest, DestroyingAParentDestroysItsSubtreeAndSharedChildrenOnce) 
 }
 
 #ifdef DEMO_GL_CHECKS
-// Nodes that break the state discipline in one way each.
-class PushesWithoutPop : public SceneNode {
- public:
-  void begin() override { glPushMatrix(); }
-};
-class PushesProjection : public SceneNode {
- public:
-  void begin() override {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-  }
-};
-class LeavesGLError : public SceneNode {
- public:
-  void draw() override { glEnable(0xFFFF); }
-};
-
 void renderUnder(SceneNode* child) {
   SceneNode root;
   root.addChild(child);
@@ -177,6 +160,7 @@ TEST_F(SceneNodeTest, DebugChecksNameTheNodeThatBrokeTheState) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(renderUnder(new PushesWithoutPop), "PushesWithoutPop changed the modelview stack depth from 2 to 3");
   EXPECT_DEATH(renderUnder(new PushesProjection), "PushesProjection changed the projection stack depth");
+  EXPECT_DEATH(renderUnder(new PushesAttrib), "PushesAttrib changed the attribute stack depth from 0 to 1");
   EXPECT_DEATH(renderUnder(new LeavesGLError), "LeavesGLError left GL error 0x0500 pending");
   // A well-behaved subtree passes the same checks.
   EXPECT_EXIT(renderUnder(new SceneNode), testing::ExitedWithCode(0), "");
