@@ -35,10 +35,10 @@ void checkCompiled(GLuint shader, const char* what, const char* file, int id) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok) return;
-  // 512 asked for into 512 zeroed bytes: a log that fills it is cut without
-  // its terminator, so the last byte is kept as one.
+  // GL writes at most 511 characters and always its terminator within the
+  // size it is given, so the whole buffer is handed over.
   char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
   failWithLog(what, file, id, log);
 }
 
@@ -80,7 +80,7 @@ void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* frag
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
     char log[512] = {};
-    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     std::string files = std::string(vertexFile) + ", " + fragmentFile;
     failWithLog("linking program", files.c_str(), id, log);
   }

@@ -3,6 +3,7 @@
 #include "gpu/ShaderLibrary.h"
 
 #include <memory>
+#include <string>
 
 #include "scene/LightTable.h"
 #include "tests/gpu/ShaderDir.h"
@@ -262,6 +263,24 @@ TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
     EXPECT_EQ(r.err.find("Error", 1), std::string::npos) << r.err;
     EXPECT_EQ(r.err.back(), '\n');
   }
+}
+
+// A log longer than the buffer is cut at 511 characters: GL terminates it
+// within the 512 bytes asked for, so nothing past them is read and no
+// character of the buffer is wasted.
+TEST_F(ShaderLibraryTest, LongInfoLogIsCutAt511Characters) {
+  std::string source = "void main() {\n";
+  for (int i = 0; i < 60; ++i) source += "  gl_Position = undeclaredName" + std::to_string(i) + ";\n";
+  dir->write("noisy.vert", source + "}\n");
+  ProcessResult r = runProcess({GPU_CHILD, "program", "noisy.vert", "plain.frag"}, {"ASAN_OPTIONS=detect_leaks=0"},
+                               dir->root(), 60.0);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string prefix = "Error compiling vertex shader noisy.vert (7):\n ";
+  ASSERT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+  EXPECT_EQ(r.err.size(), prefix.size() + 511 + 1) << r.err;
+  EXPECT_NE(r.err.find("undeclaredName0"), std::string::npos) << "the log starts at its beginning";
+  EXPECT_EQ(r.err.back(), '\n');
 }
 
 TEST_F(ShaderLibraryTest, GoodProgramLoadsInTheChild) {
