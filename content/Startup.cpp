@@ -50,15 +50,18 @@ void bar(std::initializer_list<float> fractions) {
 
 // The 110 tumbling cubes: five draws each (r, g, b, then x and z), one new
 // cube every half beat from 110.77 s, then ten from 151.9 s that never show
-// (their window ends at 140 s) but still take their draws.
-void buildCubes(Demo* demo, double firstStart, int count) {
+// (their window ends at 140 s) but still take their draws. The start times
+// are float sums like every other repeated start: the same sum in double
+// lands one ulp away for about a third of the cubes.
+void buildCubes(Demo* demo, float firstStart, int count) {
+  const float halfBeat = 0.23076922f;
   for (int i = 0; i < count; ++i) {
     const float red = static_cast<float>(draw());
     const float green = static_cast<float>(draw());
     const float blue = static_cast<float>(draw());
     const float x = static_cast<float>((draw() * 2 - 1) * 100);
     const float z = static_cast<float>((draw() * 2 - 1) * 100);
-    buildTumblingCube(demo, x, 0, z, static_cast<float>(firstStart + i * 0.2307692), red, green, blue, 1);
+    buildTumblingCube(demo, x, 0, z, firstStart + static_cast<float>(i) * halfBeat, red, green, blue, 1);
   }
 }
 
@@ -124,8 +127,8 @@ Demo* runStartupScript() {
   buildSpiralStreams(demo, 112.61615f);
   buildSpiralStreams(demo, 114.4623f);
   buildSmokeSpiral(demo);
-  buildCubes(demo, 110.77, 100);
-  buildCubes(demo, 151.9, 10);
+  buildCubes(demo, 110.77f, 100);
+  buildCubes(demo, 151.9f, 10);
   buildFade(demo, 21.15f, 1.0f, false, 1, 1, 1, 1);
   buildFade(demo, 22.15f, 0.4615385f, true, 1, 1, 1, 1);
   buildRisingMotes(demo);

@@ -2,6 +2,7 @@
 // windows, and what is on screen at sample times of the show.
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tests/content/Production.h"
@@ -23,12 +24,14 @@ struct Windows {
   std::vector<std::pair<float, float>> windows;
 };
 
+// Exact: the times are single-precision values, and a slip of one ulp moves
+// a window edge across a frame boundary in a capture.
 void expectWindows(const Layer* layer, const std::vector<std::pair<float, float>>& windows, const char* what) {
   ASSERT_EQ(layer->startTimes.size(), windows.size()) << what;
   ASSERT_EQ(layer->endTimes.size(), windows.size()) << what;
   for (size_t i = 0; i < windows.size(); ++i) {
-    EXPECT_NEAR(layer->startTimes[i], windows[i].first, 1e-4) << what << " window " << i;
-    EXPECT_NEAR(layer->endTimes[i], windows[i].second, 1e-4) << what << " window " << i;
+    EXPECT_EQ(layer->startTimes[i], windows[i].first) << what << " window " << i;
+    EXPECT_EQ(layer->endTimes[i], windows[i].second) << what << " window " << i;
   }
 }
 
@@ -73,16 +76,16 @@ TEST_F(TimelineTest, SingleSceneLayersHaveTheirWindows) {
 }
 
 TEST_F(TimelineTest, RepeatedBuildersHaveTheirWindowsInCallOrder) {
+  // Fades by (start, duration); the end is their float sum.
   std::vector<Layer*> fades = layersOfScene(demo, 9);
-  const std::vector<std::pair<float, float>> fadeWindows = {
-      {108.77f, 110.77f}, {110.77f, 111.77f}, {21.15f, 22.15f}, {22.15f, 22.61f}, {170.0f, 174.0f},
-      {49.07f, 51.07f},   {51.07f, 51.53f},   {80.61f, 81.07f}, {81.07f, 81.53f}};
-  ASSERT_EQ(fades.size(), fadeWindows.size());
+  const float beat = 0.46153843f;
+  const std::vector<std::pair<float, float>> fadeTimes = {
+      {108.77f, 2.0f}, {110.77f, 1.0f}, {21.15f, 1.0f},     {22.15f, beat}, {170.0f, 4.0f},
+      {49.07f, 2.0f},  {51.07f, beat},  {80.60846f, beat}, {81.07f, beat}};
+  ASSERT_EQ(fades.size(), fadeTimes.size());
   for (size_t i = 0; i < fades.size(); ++i) {
-    ASSERT_EQ(fades[i]->startTimes.size(), 1u);
-    // The table rounds the one-beat ends to two decimals.
-    EXPECT_NEAR(fades[i]->startTimes[0], fadeWindows[i].first, 0.005) << "fade " << i;
-    EXPECT_NEAR(fades[i]->endTimes[0], fadeWindows[i].second, 0.005) << "fade " << i;
+    const float start = fadeTimes[i].first, end = start + fadeTimes[i].second;
+    expectWindows(fades[i], {{start, end}}, ("fade " + std::to_string(i)).c_str());
   }
 
   const float spiralStarts[3] = {110.77f, 112.61615f, 114.4623f};
@@ -102,21 +105,26 @@ TEST_F(TimelineTest, RepeatedBuildersHaveTheirWindowsInCallOrder) {
 
   std::vector<Layer*> houses = layersOfScene(demo, 16);
   ASSERT_EQ(houses.size(), 25u);
-  EXPECT_NEAR(houses[0]->startTimes[0], 32.043079f, 2e-6);
-  EXPECT_NEAR(houses[1]->startTimes[0], 32.966156f, 2e-6);
-  EXPECT_NEAR(houses[24]->startTimes[0], 54.196922f, 2e-6);
+  EXPECT_EQ(houses[0]->startTimes[0], 32.043079f);
+  EXPECT_EQ(houses[1]->startTimes[0], 32.966156f);
+  EXPECT_EQ(houses[24]->startTimes[0], 54.196922f);
   for (int k = 0; k < 25; ++k) {
     const float t = 31.12f + 0.92307687f + k * 0.92307687f;
     expectWindows(houses[k], {{t, t + 7.3846154f}}, "house pair");
   }
 
+  // The flashes' listed start times are one ulp off the float formula for
+  // half of them (53.056152 and 67.825386 are the double sum rounded once);
+  // the listed values hold, the formula only within that ulp.
   std::vector<Layer*> flashes = layersOfScene(demo, 20);
   ASSERT_EQ(flashes.size(), 10u);
-  EXPECT_NEAR(flashes[1]->startTimes[0], 53.056152f, 2e-6);
-  EXPECT_NEAR(flashes[9]->startTimes[0], 67.825386f, 2e-6);
+  EXPECT_EQ(flashes[0]->startTimes[0], 51.21f);
+  EXPECT_EQ(flashes[1]->startTimes[0], 53.056152f);
+  EXPECT_EQ(flashes[9]->startTimes[0], 67.825386f);
   for (int k = 0; k < 10; ++k) {
-    const float t = 51.21f + k * 1.8461537f;
-    expectWindows(flashes[k], {{t, t + 0.46153843f}}, "flash");
+    const float t = flashes[k]->startTimes[0];
+    EXPECT_NEAR(t, 51.21f + k * 1.8461537f, 8e-6) << "flash " << k;
+    expectWindows(flashes[k], {{t, t + beat}}, "flash");
   }
 }
 
@@ -191,7 +199,7 @@ TEST_F(TimelineTest, LateCubesStepPastTheirWindowsWithoutShowing) {
   std::vector<Layer*> cubes = layersOfScene(demo, 12);
   ASSERT_EQ(cubes.size(), 110u);
   for (int k = 100; k < 110; ++k) {
-    EXPECT_GE(cubes[k]->startTimes[0], 151.9f - 1e-4f);
+    EXPECT_GE(cubes[k]->startTimes[0], 151.9f);
     for (float t = 140.0f; t < 180.0f; t += 0.05f) ASSERT_FALSE(inWindow(cubes[k], t)) << k << " at " << t;
   }
 }
