@@ -3,9 +3,8 @@
 // closing sweep), and the sweep alone: about a thousand loading-bar frames,
 // each one swap, so on a display that waits for the vertical blank the sweep
 // alone takes many seconds.
-// The sweep is timed inside the real start-up: the link wraps drawLoadingBar
-// (-Wl,--wrap, see bench/CMakeLists.txt), so every call of the start-up
-// script is timestamped on its way through.
+// The sweep is timed inside the real start-up: the loading bar's observer
+// timestamps every frame the start-up script draws, before and after it.
 // Run from the build tree: LP_NUM_THREADS=2 scripts/with-xvfb build-test/bench_Startup
 #include <GL/glew.h>
 #include <SDL/SDL.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "runtime/Entry.h"
+#include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 
 namespace {
@@ -51,20 +51,16 @@ double secondsSinceProcessStart() {
   return ts.tv_sec + ts.tv_nsec * 1e-9 - started;
 }
 
-}  // namespace
-
-// The linker sends the start-up script's calls here; the real one is behind
-// __real_. (Mangled names: the function is C++.)
-extern "C" void __real__Z14drawLoadingBarf(float fraction);
-extern "C" void __wrap__Z14drawLoadingBarf(float fraction) {
-  const double begin = monotonicSeconds();
-  __real__Z14drawLoadingBarf(fraction);
-  gBarFrames.push_back({fraction, begin, monotonicSeconds()});
+void timeBarFrame(float fraction, bool swapped) {
+  if (!swapped) {
+    gBarFrames.push_back({fraction, monotonicSeconds(), 0.0});
+    return;
+  }
+  gBarFrames.back().end = monotonicSeconds();
 }
 
-namespace {
-
 void BM_StartUpToFirstFrame(benchmark::State& state) {
+  gLoadingBarObserver = timeBarFrame;
   for (auto _ : state) {
     startProduction(false);
     runFrameWithoutSwap();

@@ -5,7 +5,10 @@
 
 #include "gpu/OverlayProjection.h"
 
+void (*gLoadingBarObserver)(float fraction, bool swapped) = nullptr;
+
 void drawLoadingBar(float fraction) {
+  if (gLoadingBarObserver) gLoadingBarObserver(fraction, false);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -36,4 +39,5 @@ void drawLoadingBar(float fraction) {
   glDisable(GL_BLEND);
 
   SDL_GL_SwapBuffers();
+  if (gLoadingBarObserver) gLoadingBarObserver(fraction, true);
 }

@@ -6,3 +6,8 @@
 #pragma once
 
 void drawLoadingBar(float fraction);
+
+// Null in the programs. When set, drawLoadingBar calls it with swapped false
+// before it touches GL and with swapped true after the swap, so a benchmark
+// can time the real start-up's frames one by one without changing a GL call.
+extern void (*gLoadingBarObserver)(float fraction, bool swapped);

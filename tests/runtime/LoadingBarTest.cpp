@@ -1,5 +1,8 @@
 #include "runtime/LoadingBar.h"
 
+#include <string>
+#include <vector>
+
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -55,6 +58,26 @@ TEST_F(LoadingBarTest, LeavesBlendOffAndModelviewCurrent) {
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_EQ(glInteger(GL_MATRIX_MODE), GL_MODELVIEW);
   EXPECT_EQ(glInteger(GL_TEXTURE_BINDING_2D), 0);
+}
+
+// The observer brackets each frame: before, nothing of the frame is drawn
+// yet (the previous frame's bar is still in the back buffer); after, the
+// frame is complete. Without an observer nothing is called.
+std::vector<std::string> gObserved;
+void observe(float fraction, bool swapped) {
+  Rgb bar = readPixel(px(140), px(240), GL_BACK);
+  gObserved.push_back(std::to_string(fraction).substr(0, 3) + (swapped ? " after " : " before ") +
+                      std::to_string(bar.r));
+}
+
+TEST_F(LoadingBarTest, ObserverSeesEachFrameBeforeAndAfterIt) {
+  drawLoadingBar(0.0f);  // an empty bar: black where the next one is white
+  gLoadingBarObserver = observe;
+  drawLoadingBar(0.5f);
+  drawLoadingBar(0.0f);
+  gLoadingBarObserver = nullptr;
+  drawLoadingBar(0.5f);
+  EXPECT_EQ(gObserved, (std::vector<std::string>{"0.5 before 0", "0.5 after 255", "0.0 before 255", "0.0 after 0"}));
 }
 
 }  // namespace
