@@ -1,6 +1,6 @@
 // Start-up cost of the noise volume: the whole createNoiseTexture (about a
 // million noise evaluations plus the 4 MiB upload) and the CPU part alone.
-// Run under xvfb-run: it needs a GL context.
+// Run under scripts/with-xvfb: it needs a GL context.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

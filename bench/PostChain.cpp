@@ -2,9 +2,9 @@
 // demo's post shaders against the very same chain, targets and state with
 // one-fetch pass-through shaders in their place, in one run. The ratio of
 // the two is the price of the look itself.
-// Run from the build tree (the programs load from "data/shaders/") under
-// xvfb-run: ./bench_PostChain. Wall time: llvmpipe rasterises on its own
-// threads, so the main thread's CPU time says little.
+// Run from the build tree (the programs load from "data/shaders/"):
+// ../scripts/with-xvfb ./bench_PostChain. Wall time: llvmpipe rasterises on
+// its own threads, so the main thread's CPU time says little.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Cost per node of the scene graph's update and render traversals over a graph
 // of about four thousand nodes using every transformation kind, with the
 // allocations made inside the timed loop reported as a counter (expected 0).
-// Run under xvfb-run: the render pass needs a GL context (llvmpipe here, so
-// the figures include Mesa's matrix-stack work).
+// Run under scripts/with-xvfb: the render pass needs a GL context (llvmpipe
+// here, so the figures include Mesa's matrix-stack work).
 #include <benchmark/benchmark.h>
 
 #include "tests/scene/ManyNodes.h"

@@ -2,7 +2,7 @@
 // immediate-mode draw of 1,000 camera-facing quads (llvmpipe, so the draw
 // figure includes software rasterisation; glFinish closes every iteration).
 // Also counts heap allocations inside the timed loops: there must be none.
-// Run: xvfb-run -a -s "-screen 0 1024x768x24" build-test/bench_particles
+// Run: scripts/with-xvfb build-test/bench_particles
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
