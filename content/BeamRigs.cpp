@@ -8,6 +8,7 @@
 #include "animation/FollowSpline.h"
 #include "content/BuildHelpers.h"
 #include "geometry/Grid.h"
+#include "gpu/ResourceIds.h"
 #include "materials/TerrainMaterial.h"
 #include "scene/Beam.h"
 #include "scene/FollowCameraNode.h"
@@ -32,7 +33,8 @@ static ParticleSystem* sparkJet(int count, float lifeRange, float sizeMin, float
   s.fadeOutTime = 0.5f;
   s.colour = colour(0.5f, 0.5f, 0.8f);
   s.colourVariation = colour(0.3f, 0.3f, 0.2f);
-  return new ParticleSystem(s, 5, 4, sphereEmitter(1, 0.05f), new FollowSpline(wobblePath(), 0.2f));
+  return new ParticleSystem(s, GlowSpriteSlot, CloudSlot, sphereEmitter(1, 0.05f),
+                            new FollowSpline(wobblePath(), 0.2f));
 }
 
 // Three beams, then three jets, at the same three offsets under `spin`.
@@ -55,8 +57,10 @@ void buildTerrainBeams(Demo* demo) {
 
   TransformNode* terrain = translateNode(-300, -50, -300);
   terrain->addChild(
-      new MeshNode(new Scale(3, 1, 3), new Grid(new TerrainMaterial(false, 8, colour(0.5f, 0.6f, 0.4f, 1)), 20, 200)));
-  terrain->addChild(new MeshNode(new Scale(3, 1, 3), new Grid(new TerrainMaterial(true, 9, colour(1, 1, 1, 1)), 20, 200)));
+      new MeshNode(new Scale(3, 1, 3),
+                   new Grid(new TerrainMaterial(false, HeightmapProgram, colour(0.5f, 0.6f, 0.4f, 1)), 20, 200)));
+  terrain->addChild(new MeshNode(
+      new Scale(3, 1, 3), new Grid(new TerrainMaterial(true, HeightmapLineProgram, colour(1, 1, 1, 1)), 20, 200)));
   root->addChild(terrain);
 
   CatmullRomSpline* hover = makeSpline({point(-2, 3, -35), point(0, 0, -34), point(0, 2, -32), point(0, -1, -36)}, true);

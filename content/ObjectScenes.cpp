@@ -10,6 +10,7 @@
 #include "content/BuildHelpers.h"
 #include "geometry/Box.h"
 #include "geometry/Grid.h"
+#include "gpu/ResourceIds.h"
 #include "materials/DiffuseTexture.h"
 #include "materials/ParallaxMap.h"
 #include "scene/FollowCameraNode.h"
@@ -23,8 +24,8 @@ void buildTumblingCube(Demo* demo, float x, float y, float z, float startTime, f
   TransformNode* fly = new TransformNode(new FollowSpline(loop, 1.0f / ((red + 0.1f) * 22.0f)));
   TransformNode* tumbleX = new TransformNode(new RotateX(green + 0.1f, false));
   TransformNode* tumbleZ = new TransformNode(new RotateZ(blue + 0.1f, false));
-  tumbleZ->addChild(
-      new MeshNode(new Scale(3, 3, 3), new Box(new DiffuseTexture(3, 4, 32, colour(red, green, blue, alpha)))));
+  tumbleZ->addChild(new MeshNode(new Scale(3, 3, 3), new Box(new DiffuseTexture(LitSolidProgram, CloudSlot, 32,
+                                                                                colour(red, green, blue, alpha)))));
   tumbleX->addChild(tumbleZ);
   fly->addChild(tumbleX);
   place->addChild(fly);
@@ -52,7 +53,8 @@ void buildCorridorSegment(Demo* demo, float startTime, float z) {
 // emitting (mode 2) makes a single burst rising along the walls.
 static TransformNode* buildHouse() {
   TransformNode* house = scaleNode(4, 4, 4);
-  house->addChild(new MeshNode(new HouseScale(2.0f, 0.4f), new Box(new DiffuseTexture(3, 1, 8, colour(1, 1, 1, 1)))));
+  house->addChild(new MeshNode(new HouseScale(2.0f, 0.4f),
+                               new Box(new DiffuseTexture(LitSolidProgram, RockWallSlot, 8, colour(1, 1, 1, 1)))));
 
   ParticleSettings s = defaultParticles(120);
   s.gravity = -9.82f;
@@ -68,7 +70,8 @@ static TransformNode* buildHouse() {
   s.colour = colour(0.7f, 0.7f, 0.7f);
   s.colourVariation = colour(0.03f, 0.02f, 0);
   TransformNode* dustPlace = translateNode(0.5f, 0.1f, 0.5f);
-  dustPlace->addChild(new ParticleSystem(s, 4, 7, boxEdgeEmitter(2, 1.01f, 1, 1.01f), new Move(0, 1, 0, 1, 2.0f)));
+  dustPlace->addChild(
+      new ParticleSystem(s, CloudSlot, PuffSpriteSlot, boxEdgeEmitter(2, 1.01f, 1, 1.01f), new Move(0, 1, 0, 1, 2.0f)));
   house->addChild(dustPlace);
   return house;
 }

@@ -8,6 +8,7 @@
 #include "content/BuildHelpers.h"
 #include "geometry/Grid.h"
 #include "geometry/Sphere.h"
+#include "gpu/ResourceIds.h"
 #include "materials/Diffuse.h"
 #include "materials/DiffuseTexture.h"
 #include "runtime/DemoClock.h"
@@ -39,8 +40,8 @@ void buildPulsingSpheres(Demo* demo) {
     TransformNode* place = translateNode(p.x, -2, p.z);
     Alternator* pulse = new Alternator(new Scale(p.first[0], p.first[1], p.first[2]),
                                        new Scale(p.second[0], p.second[1], p.second[2]), BeatFlagBar, OneBeat);
-    place->addChild(
-        new MeshNode(pulse, new Sphere(3, new DiffuseTexture(3, 4, p.shininess, colour(p.r, p.g, p.b, 1)))));
+    place->addChild(new MeshNode(
+        pulse, new Sphere(3, new DiffuseTexture(LitSolidProgram, CloudSlot, p.shininess, colour(p.r, p.g, p.b, 1)))));
     spin->addChild(place);
   }
   registerLayer(demo, root, {{51.07f, 81.07f}, {144.1f, 147.8f}});
@@ -48,10 +49,11 @@ void buildPulsingSpheres(Demo* demo) {
 
 void buildCheckerPlanes(Demo* demo) {
   TransformNode* root = translateNode(0, 0, 0);
-  root->addChild(new ScreenQuad(new Diffuse(11, colour(0.95f, 0.95f, 0.95f, 1)), false));
+  root->addChild(new ScreenQuad(new Diffuse(FlatProgram, colour(0.95f, 0.95f, 0.95f, 1)), false));
   // Each plane has a material of its own.
-  root->addChild(new MeshNode(new Translation(-2500, 10, -4800), new Grid(new Diffuse(12, colour(0.8f, 0.8f, 0.8f, 1)), 1, 5000)));
-  root->addChild(
-      new MeshNode(new Translation(-2500, -10, -4800), new Grid(new Diffuse(12, colour(0.8f, 0.8f, 0.8f, 1)), 1, 5000)));
+  root->addChild(new MeshNode(new Translation(-2500, 10, -4800),
+                              new Grid(new Diffuse(CheckerProgram, colour(0.8f, 0.8f, 0.8f, 1)), 1, 5000)));
+  root->addChild(new MeshNode(new Translation(-2500, -10, -4800),
+                              new Grid(new Diffuse(CheckerProgram, colour(0.8f, 0.8f, 0.8f, 1)), 1, 5000)));
   registerLayer(demo, root, {{110.77f, 140.0f}});
 }

@@ -7,13 +7,14 @@
 #include "animation/Translation.h"
 #include "content/BuildHelpers.h"
 #include "geometry/Sphere.h"
+#include "gpu/ResourceIds.h"
 #include "materials/DiffuseTexture.h"
 #include "scene/BackgroundColorNode.h"
 #include "scene/FollowCameraNode.h"
 #include "scene/MeshNode.h"
 #include "scene/StarSphere.h"
 
-// Sprites on a sphere around the viewer: stars (maps 4/5) and galaxies.
+// Sprites on a sphere around the viewer: stars and galaxies.
 static ParticleSystem* skySprites(int count, float radius, float sizeMin, float sizeRange, float base, float variation,
                                   int colourMap, int alphaMap) {
   ParticleSettings s = defaultParticles(count);
@@ -28,20 +29,22 @@ void buildSpaceBackdrop(Demo* demo) {
   FollowCameraNode* root = new FollowCameraNode();
 
   TransformNode* skyTurn = rotateNode(HalfPi, 1, 0, 0);
-  skyTurn->addChild(new MeshNode(new Scale(200, 200, 100),
-                                 new Sphere(3, new DiffuseTexture(7, 4, 64, colour(0.3f, 0.15f, 0.28f, 1)))));
+  skyTurn->addChild(
+      new MeshNode(new Scale(200, 200, 100),
+                   new Sphere(3, new DiffuseTexture(SkyProgram, CloudSlot, 64, colour(0.3f, 0.15f, 0.28f, 1)))));
   root->addChild(skyTurn);
 
   TransformNode* planetPlace = translateNode(0, 14, -44);
   TransformNode* planetSpin = new TransformNode(new RotateY(0.1f, false));
   planetSpin->addChild(
-      new MeshNode(new RotateZ(0.01f, false), new Sphere(2, new DiffuseTexture(3, 4, 128, colour(1, 0.95f, 0.9f, 1)))));
+      new MeshNode(new RotateZ(0.01f, false),
+                   new Sphere(2, new DiffuseTexture(LitSolidProgram, CloudSlot, 128, colour(1, 0.95f, 0.9f, 1)))));
   planetPlace->addChild(planetSpin);
   root->addChild(planetPlace);
 
-  root->addChild(skySprites(250, 51, 0.025f, 0.2f, 0.8f, 0.2f, 4, 5));
-  root->addChild(skySprites(10, 53, 1.65f, 3.4f, 0.9f, 0.1f, 9, 4));
-  root->addChild(skySprites(10, 53, 1.65f, 3.4f, 0.9f, 0.1f, 10, 4));
+  root->addChild(skySprites(250, 51, 0.025f, 0.2f, 0.8f, 0.2f, CloudSlot, GlowSpriteSlot));
+  root->addChild(skySprites(10, 53, 1.65f, 3.4f, 0.9f, 0.1f, SpiralGalaxySlot, CloudSlot));
+  root->addChild(skySprites(10, 53, 1.65f, 3.4f, 0.9f, 0.1f, BarredGalaxySlot, CloudSlot));
   root->addChild(new BackgroundColorNode(0, 0, 0));
   root->addChild(new StarSphere(50, new Translation(0, 0, 0)));
 
@@ -55,7 +58,7 @@ TransformNode* buildCloudPuff(float x, float y, float z) {
   s.colour = colour(0.1f, 0.1f, 0.1f);
   s.colourVariation = colour(0.1f, 0.1f, 0.1f);
   TransformNode* place = translateNode(x, y, z);
-  place->addChild(new ParticleSystem(s, 4, 11, boxEmitter(0, 20, 5, 20), new Translation(0, 0, 0)));
+  place->addChild(new ParticleSystem(s, CloudSlot, BlobSpriteSlot, boxEmitter(0, 20, 5, 20), new Translation(0, 0, 0)));
   return place;
 }
 
@@ -63,8 +66,9 @@ void buildSkyDome(Demo* demo) {
   FollowCameraNode* root = new FollowCameraNode();
 
   TransformNode* skyTurn = rotateNode(HalfPi, 0, 1, 0);
-  skyTurn->addChild(new MeshNode(new Scale(600, 500, 600),
-                                 new Sphere(3, new DiffuseTexture(7, 4, 64, colour(0.9f, 0.9f, 1, 1)))));
+  skyTurn->addChild(
+      new MeshNode(new Scale(600, 500, 600),
+                   new Sphere(3, new DiffuseTexture(SkyProgram, CloudSlot, 64, colour(0.9f, 0.9f, 1, 1)))));
   root->addChild(skyTurn);
 
   TransformNode* drift = new TransformNode(new Move(0, 0, 1, 1, 0.2f));
@@ -84,7 +88,8 @@ void buildNebulaClouds(Demo* demo) {
   s.colour = colour(0.5f, 0.5f, 0.5f);
   s.colourVariation = colour(0.3f, 0.1f, 0.3f);
   // One cloud, one random layout, added under all seven placements.
-  ParticleSystem* cloud = new ParticleSystem(s, 4, 7, boxEmitter(0, 15, 5, 10), new Translation(0, 0, 0));
+  ParticleSystem* cloud =
+      new ParticleSystem(s, CloudSlot, PuffSpriteSlot, boxEmitter(0, 15, 5, 10), new Translation(0, 0, 0));
 
   TransformNode* root = translateNode(0, 0, 0);
   const float places[7][3] = {{-15, 0, 30}, {-2, 2, 25}, {8, -4, 28}, {16, -5, 22},

@@ -93,8 +93,8 @@ void ShaderLibrary::useProgram(int id) {
   if (depthPass) {
     int substitute = DepthPassProgram;
     if (id == DepthPassProgram) return;  // already in place; not even "focus"
-    if (id == 2) substitute = DepthPassSpriteProgram;
-    if (id == 8) substitute = DepthPassHeightmapProgram;
+    if (id == SpriteProgram) substitute = DepthPassSpriteProgram;
+    if (id == HeightmapProgram) substitute = DepthPassHeightmapProgram;
     currentProgram = substitute;
     glUseProgram(program(substitute));
     setUniform1f("focus", focus);

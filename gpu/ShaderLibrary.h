@@ -9,16 +9,13 @@
 #include <map>
 #include <string>
 
+#include "gpu/ResourceIds.h"
+
 // Every program gets "Tangent" bound to this generic attribute before it is
 // linked, so a display list compiled while no program is current can still
 // send tangents. Not 0 (aliases glVertex) and not 6 or 7, which some drivers
 // alias to fixed-function attributes.
 const int TangentAttribIndex = 5;
-
-// Depth pre-pass programs, loaded by the post stage.
-const int DepthPassProgram = 951;
-const int DepthPassSpriteProgram = 953;     // stands in for program 2
-const int DepthPassHeightmapProgram = 954;  // stands in for program 8
 
 class ShaderLibrary {
  public:

@@ -8,9 +8,9 @@
 
 #include <map>
 
-struct SDL_Surface;
+#include "gpu/ResourceIds.h"
 
-const int NoiseTextureSlot = 14;
+struct SDL_Surface;
 
 class TextureTable {
  public:

@@ -7,10 +7,10 @@
 #include "runtime/DemoClock.h"
 
 ParallaxMap::ParallaxMap(float red, float green, float blue, float alpha)
-    : programId(6),
-      colorSlot(4),
-      heightSlot(13),
-      normalSlot(4),
+    : programId(TerrainProgram),
+      colorSlot(CloudSlot),
+      heightSlot(TerrainHeightSlot),
+      normalSlot(CloudSlot),
       shininess(32),
       color{0.0f, 0.0f, 0.0f, 1.0f},
       localTime(0.0f) {

@@ -8,13 +8,8 @@
 #include "gpu/TextureTable.h"
 #include "runtime/DemoClock.h"
 
-namespace {
-const int TerrainColourSlot = 4;
-const int TerrainAlphaSlot = 13;
-}  // namespace
-
 TerrainMaterial::TerrainMaterial(bool wireframe, int programId, Vector3 color)
-    : DiffuseTexture(programId, TerrainColourSlot, 12, color),
+    : DiffuseTexture(programId, CloudSlot, 12, color),
       localTime(0.0f),
       winterness(0.0f),
       riverness(0.0f),
@@ -51,9 +46,9 @@ void TerrainMaterial::apply() {
     // The stored alpha starts far above 1 so the wire stays fully visible for
     // a while; the shader only ever sees the clamped value.
     gShaders.setUniform1f("alpha", std::min(std::max(alpha, 0.0f), 1.0f));
-    bindTexture(TerrainAlphaSlot);
+    bindTexture(TerrainHeightSlot);
   } else {
-    bindTexturePairWithNoise(textureSlot, TerrainAlphaSlot);
+    bindTexturePairWithNoise(textureSlot, TerrainHeightSlot);
     gShaders.setUniform1f("winterness", winterness);
   }
   const GLfloat ambient[4] = {0.98f, 0.98f, 1.0f, 1.0f};

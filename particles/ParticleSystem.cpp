@@ -12,8 +12,6 @@
 
 namespace {
 
-const int SpriteProgram = 2;
-
 float drawR() { return static_cast<float>(rand() % 1000) / 1000.0f; }
 
 }  // namespace

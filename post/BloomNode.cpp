@@ -166,7 +166,7 @@ void BloomNode::applyPostChain() {
   // with the noise volume, which the next frame inherits.
   gShaders.useProgram(FinalPassProgram);
   gShaders.setUniform1f("time", gClock->time);
-  bindTexturePairWithNoise(SceneSlot, 4);
+  bindTexturePairWithNoise(SceneSlot, CloudSlot);
   drawUnitQuad();
 
   glMatrixMode(GL_PROJECTION);

@@ -8,25 +8,9 @@
 // Demo drives the passes around it in a fixed order (see Demo::render).
 #pragma once
 
+#include "gpu/ResourceIds.h"
+
 class RenderTarget;
-
-// Texture slots of the targets' colour textures.
-const int SceneSlot = 100;
-const int BrightSlot = 101;
-const int RowBlurSlot = 102;
-const int BloomSlot = 103;
-const int DepthSlot = 200;
-const int SmallBlurSlot = 201;
-const int CombinedSlot = 203;
-
-// Program ids of the stage (the depth pre-pass ids live in ShaderLibrary.h).
-const int BrightPassProgram = 100;
-const int BlurRowsProgram = 101;
-const int BlurColsProgram = 102;
-const int CopyProgram = 103;
-const int SwirlPostProgram = 104;  // loaded, never selected
-const int DofCompositeProgram = 952;
-const int FinalPassProgram = 955;
 
 // Focal distance of the depth pre-pass while no spline tracker has set one.
 const float DefaultFocus = 26.0f;

@@ -21,9 +21,6 @@ Demo* gDemo = nullptr;
 
 namespace {
 
-// Program 6's "time" is handed over every update (see Demo::update).
-const int TerrainProgram = 6;
-
 // Highest playback speed the music follows; beyond it the rate is left alone.
 const float MaxMusicSpeed = 10.0f;
 

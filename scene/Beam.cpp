@@ -10,14 +10,14 @@ Beam::Beam(float startX, float startY, float startZ, float startW, float endX, f
     : TransformNode(transformation),
       startPoint{startX, startY, startZ, startW},
       endPoint{endX, endY, endZ, endW},
-      colorTexture(12),
-      alphaTexture(11) {}
+      colorTexture(BeamStreakSlot),
+      alphaTexture(BlobSpriteSlot) {}
 
 void Beam::draw() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  gShaders.useProgram(2);
+  gShaders.useProgram(SpriteProgram);
   bindTexturePair(colorTexture, alphaTexture);
   const Vector3& a = startPoint;
   const Vector3& b = endPoint;

@@ -7,12 +7,8 @@
 #include "materials/Diffuse.h"
 #include "runtime/DemoClock.h"
 
-namespace {
-const int FaderProgram = 11;
-}
-
 FaderQuad::FaderQuad(float duration, float red, float green, float blue, float alpha, bool fadeOut)
-    : ScreenQuad(new Diffuse(FaderProgram, Vector3{red, green, blue, alpha}), false),
+    : ScreenQuad(new Diffuse(FlatProgram, Vector3{red, green, blue, alpha}), false),
       elapsed(0.0f),
       duration(duration),
       color{red, green, blue, alpha},

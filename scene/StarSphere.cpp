@@ -10,17 +10,14 @@
 #include "gpu/TextureTable.h"
 
 namespace {
-const int StarTextureSlot = 5;
-const int SpriteProgram = 2;
-
 double draw1000() { return rand() % 1000; }
 }  // namespace
 
 StarSphere::StarSphere(float radius, Transformation* transformation)
     : TransformNode(transformation),
       stars(starCount),
-      colorTexture(StarTextureSlot),
-      alphaTexture(StarTextureSlot),
+      colorTexture(GlowSpriteSlot),
+      alphaTexture(GlowSpriteSlot),
       radius(radius) {
   // One statement per draw: the order of rand() calls is shared by the whole
   // production and must not depend on evaluation order.

@@ -8,7 +8,7 @@
 
 #include <string>
 
-const int FontTextureSlot = 6;
+#include "gpu/ResourceIds.h"
 
 class Font {
  public:

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "gpu/ResourceIds.h"
 #include "text/TextItem.h"
 
 class Demo;
 class Font;
 class Transformation;
-
-const int TextProgram = 4;
 
 class TextOverlay {
  public:
