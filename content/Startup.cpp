@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "content/BeamRigs.h"
 #include "content/Cameras.h"
 #include "content/Fades.h"
+#include "content/Manifest.h"
 #include "content/ObjectScenes.h"
 #include "content/ParticleScenes.h"
 #include "content/ShapeScenes.h"
@@ -31,21 +33,26 @@ namespace {
 double draw() { return rand() % 1000 / 1000.0; }
 
 void loadPrograms() {
-  gShaders.loadProgram(2, "sprite.vert", "sprite.frag");
-  gShaders.loadProgram(3, "vsTest.shader", "fragTest.shader");
-  gShaders.loadProgram(4, "swirl.vert", "swirl.frag");
-  gShaders.loadProgram(6, "terrain.vert", "terrain.frag");
-  gShaders.loadProgram(7, "simple.vert", "simple.frag");
-  gShaders.loadProgram(8, "heightmap.vert", "heightmap.frag");
-  gShaders.loadProgram(9, "heightmap.vert", "line.frag");
-  gShaders.loadProgram(10, "terrain.vert", "line.frag");
-  gShaders.loadProgram(11, "simple.vert", "supersimple.frag");
-  gShaders.loadProgram(12, "dofPrePass.vert", "checker.frag");
-  gShaders.loadProgram(13, "simple.vert", "tv.frag");
+  for (const ProgramFiles& p : StartupPrograms) gShaders.loadProgram(p.id, p.vertexFile, p.fragmentFile);
 }
 
 void bar(std::initializer_list<float> fractions) {
   for (float f : fractions) drawLoadingBar(f);
+}
+
+// The loading-bar steps drawn after each image of the manifest, in its order.
+const std::initializer_list<float> BarAfterImage[] = {
+    {0.17f, 0.18f, 0.19f}, {0.2f}, {0.21f}, {0.22f}, {0.23f, 0.24f}, {0.25f}, {0.26f}, {0.27f}, {0.28f}, {0.6f},
+};
+static_assert(std::size(BarAfterImage) == std::size(StartupImages), "one set of bar steps per image");
+
+void loadImages() {
+  for (size_t i = 0; i < std::size(StartupImages); ++i) {
+    const ImageFile& image = StartupImages[i];
+    const GLenum wrap = image.wrap == ImageWrap::ClampToEdge ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    loadTextureImage(image.slot, image.path, static_cast<float>(wrap));
+    bar(BarAfterImage[i]);
+  }
 }
 
 // The 110 tumbling cubes: five draws each (r, g, b, then x and z), one new
@@ -80,26 +87,7 @@ Demo* runStartupScript() {
   loadPrograms();
   bar({0.15f, 0.16f});
 
-  loadTextureImage(1, "data/rockwall_color.BMP", GL_REPEAT);
-  bar({0.17f, 0.18f, 0.19f});
-  loadTextureImage(4, "data/cloud.BMP", GL_REPEAT);
-  bar({0.2f});
-  loadTextureImage(5, "data/sprite1.BMP", GL_REPEAT);
-  bar({0.21f});
-  loadTextureImage(6, "data/font.bmp", GL_REPEAT);
-  bar({0.22f});
-  loadTextureImage(7, "data/sprite2.BMP", GL_REPEAT);
-  bar({0.23f, 0.24f});
-  loadTextureImage(9, "data/galax.BMP", GL_REPEAT);
-  bar({0.25f});
-  loadTextureImage(10, "data/galax2.BMP", GL_REPEAT);
-  bar({0.26f});
-  loadTextureImage(11, "data/sprite3.BMP", GL_REPEAT);
-  bar({0.27f});
-  loadTextureImage(12, "data/blaumoln.BMP", GL_REPEAT);
-  bar({0.28f});
-  loadTextureImage(13, "data/terrainalpha.BMP", GL_CLAMP_TO_EDGE);
-  bar({0.6f});
+  loadImages();
 
   gTextures.registerTexture(NoiseTextureSlot, createNoiseTexture());
   // The Demo's text overlay takes the font from the global.

@@ -36,16 +36,7 @@ BloomNode::BloomNode() {
   gTextures.registerTexture(SmallBlurSlot, smallBlurTarget->colorTexture);
   gTextures.registerTexture(CombinedSlot, combinedTarget->colorTexture);
 
-  gShaders.loadProgram(BrightPassProgram, "simple.vert", "brightpass.frag");
-  gShaders.loadProgram(BlurRowsProgram, "simple.vert", "gauss7rows.frag");
-  gShaders.loadProgram(BlurColsProgram, "simple.vert", "gauss7cols.frag");
-  gShaders.loadProgram(CopyProgram, "simple.vert", "simple.frag");
-  gShaders.loadProgram(SwirlPostProgram, "simple.vert", "swirl.frag");
-  gShaders.loadProgram(DepthPassProgram, "dofPrePass.vert", "dofPrePass.frag");
-  gShaders.loadProgram(DofCompositeProgram, "simple.vert", "dof.frag");
-  gShaders.loadProgram(DepthPassSpriteProgram, "dofPrePass.vert", "dofPrePassPart.frag");
-  gShaders.loadProgram(DepthPassHeightmapProgram, "DOFheightmap.vert", "dofPrePass.frag");
-  gShaders.loadProgram(FinalPassProgram, "simple.vert", "tv.frag");
+  for (const ProgramFiles& p : PostPrograms) gShaders.loadProgram(p.id, p.vertexFile, p.fragmentFile);
 }
 
 BloomNode::~BloomNode() {

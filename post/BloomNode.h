@@ -12,6 +12,20 @@
 
 class RenderTarget;
 
+// The stage's programs, in the order its constructor loads them.
+inline constexpr ProgramFiles PostPrograms[] = {
+    {BrightPassProgram, "simple.vert", "brightpass.frag"},
+    {BlurRowsProgram, "simple.vert", "gauss7rows.frag"},
+    {BlurColsProgram, "simple.vert", "gauss7cols.frag"},
+    {CopyProgram, "simple.vert", "simple.frag"},
+    {SwirlPostProgram, "simple.vert", "swirl.frag"},
+    {DepthPassProgram, "dofPrePass.vert", "dofPrePass.frag"},
+    {DofCompositeProgram, "simple.vert", "dof.frag"},
+    {DepthPassSpriteProgram, "dofPrePass.vert", "dofPrePassPart.frag"},
+    {DepthPassHeightmapProgram, "DOFheightmap.vert", "dofPrePass.frag"},
+    {FinalPassProgram, "simple.vert", "tv.frag"},
+};
+
 // Focal distance of the depth pre-pass while no spline tracker has set one.
 const float DefaultFocus = 26.0f;
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/Manifest.h"
 #include "tests/data/BmpImage.h"
 #include "tests/support/Process.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 const std::string kMakeImages = std::string(BUILD_DIR) + "/tools/images/make_images";
 const std::string kMakeFont = std::string(BUILD_DIR) + "/tools/font/make_font";
-const char* kImageNames[] = {"rockwall_color.BMP", "cloud.BMP", "sprite1.BMP",  "sprite2.BMP",     "galax.BMP",
-                             "galax2.BMP",         "sprite3.BMP", "blaumoln.BMP", "terrainalpha.BMP"};
 
 std::string freshDir(const std::string& name) {
   std::string dir = std::string(BUILD_DIR) + "/generator_test_" + name;
@@ -30,7 +29,10 @@ TEST(Generators, ImagesComeOutByteForByteTheSameOnEveryRun) {
     ProcessResult r = runProcess({kMakeImages, dir});
     ASSERT_TRUE(r.exited && r.exitCode == 0) << r.err;
   }
-  for (const char* name : kImageNames) {
+  // Every image of the manifest but the glyph image, which the font tool makes.
+  for (const ImageFile& image : StartupImages) {
+    if (image.slot == FontTextureSlot) continue;
+    const char* name = imageFileName(image);
     std::string first = readFileBytes(a + "/" + name);
     ASSERT_GT(first.size(), 54u) << name;
     EXPECT_EQ(first, readFileBytes(b + "/" + name)) << name << " differs between two runs";

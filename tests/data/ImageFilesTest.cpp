@@ -8,21 +8,37 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/Manifest.h"
 #include "tests/data/BmpImage.h"
 
 namespace {
 
-struct ImageFile {
-  const char* path;
+// The side of each picture, by slot: the recipes' and the font tool's sizes.
+// A manifest entry missing here fails the size test below.
+struct ImageSize {
+  int slot;
   int size;
 };
 
-const ImageFile kImages[] = {
-    {"data/rockwall_color.BMP", 512}, {"data/cloud.BMP", 512},   {"data/sprite1.BMP", 128},
-    {"data/font.bmp", 512},           {"data/sprite2.BMP", 128}, {"data/galax.BMP", 256},
-    {"data/galax2.BMP", 256},         {"data/sprite3.BMP", 128}, {"data/blaumoln.BMP", 256},
-    {"data/terrainalpha.BMP", 256},
+const ImageSize kSizes[] = {
+    {RockWallSlot, 512},     {CloudSlot, 512},        {GlowSpriteSlot, 128}, {FontTextureSlot, 512},
+    {PuffSpriteSlot, 128},   {SpiralGalaxySlot, 256}, {BarredGalaxySlot, 256}, {BlobSpriteSlot, 128},
+    {BeamStreakSlot, 256},   {TerrainHeightSlot, 256},
 };
+
+int expectedSize(int slot) {
+  for (const ImageSize& s : kSizes)
+    if (s.slot == slot) return s.size;
+  ADD_FAILURE() << "no size for slot " << slot << " in the test's table";
+  return 0;
+}
+
+const char* pathOf(int slot) {
+  for (const ImageFile& f : StartupImages)
+    if (f.slot == slot) return f.path;
+  ADD_FAILURE() << "no image in slot " << slot << " of the manifest";
+  return "";
+}
 
 BmpImage load(const char* path) {
   BmpImage img = loadBmp(path);
@@ -30,13 +46,13 @@ BmpImage load(const char* path) {
   return img;
 }
 
-TEST(ImageFiles, EveryImageLoadsAs24BitAtItsSize) {
-  for (const ImageFile& f : kImages) {
+TEST(ImageFiles, EveryImageOfTheManifestLoadsAs24BitAtItsSize) {
+  for (const ImageFile& f : StartupImages) {
     BmpImage img = loadBmp(f.path);
     ASSERT_TRUE(img.loaded) << f.path << ": " << img.error;
     EXPECT_EQ(img.bitsPerPixel, 24) << f.path;
-    EXPECT_EQ(img.width, f.size) << f.path;
-    EXPECT_EQ(img.height, f.size) << f.path;
+    EXPECT_EQ(img.width, expectedSize(f.slot)) << f.path;
+    EXPECT_EQ(img.height, expectedSize(f.slot)) << f.path;
   }
 }
 
@@ -53,8 +69,8 @@ int borderMax(const BmpImage& img, int ring) {
 TEST(ImageFiles, AdditiveSpritesAndGalaxiesAreBlackAtTheBorder) {
   // A grey rim would show every sprite's square outline when thousands of
   // them are added up, and GL_REPEAT filtering would bleed it across edges.
-  for (const char* path : {"data/sprite1.BMP", "data/sprite2.BMP", "data/sprite3.BMP", "data/galax.BMP",
-                           "data/galax2.BMP"}) {
+  for (int slot : {GlowSpriteSlot, PuffSpriteSlot, BlobSpriteSlot, SpiralGalaxySlot, BarredGalaxySlot}) {
+    const char* path = pathOf(slot);
     BmpImage img = load(path);
     ASSERT_TRUE(img.loaded);
     EXPECT_EQ(borderMax(img, 2), 0) << path;
@@ -64,7 +80,8 @@ TEST(ImageFiles, AdditiveSpritesAndGalaxiesAreBlackAtTheBorder) {
 }
 
 TEST(ImageFiles, AlphaSpritesAreGrey) {
-  for (const char* path : {"data/sprite1.BMP", "data/sprite2.BMP", "data/sprite3.BMP", "data/terrainalpha.BMP"}) {
+  for (int slot : {GlowSpriteSlot, PuffSpriteSlot, BlobSpriteSlot, TerrainHeightSlot}) {
+    const char* path = pathOf(slot);
     BmpImage img = load(path);
     ASSERT_TRUE(img.loaded);
     for (int y = 0; y < img.height; ++y)
@@ -74,7 +91,7 @@ TEST(ImageFiles, AlphaSpritesAreGrey) {
 }
 
 TEST(ImageFiles, GlowFallsSteadilyFromAWhiteCentre) {
-  BmpImage img = load("data/sprite1.BMP");
+  BmpImage img = load(pathOf(GlowSpriteSlot));
   ASSERT_TRUE(img.loaded);
   EXPECT_GE(img.grey(63, 63), 250);
   // Along the middle row and down the middle column, never brighter outwards.
@@ -85,7 +102,7 @@ TEST(ImageFiles, GlowFallsSteadilyFromAWhiteCentre) {
 }
 
 TEST(ImageFiles, BeamAlphaReadsTheSameWithSAndTSwapped) {
-  BmpImage img = load("data/sprite3.BMP");
+  BmpImage img = load(pathOf(BlobSpriteSlot));
   ASSERT_TRUE(img.loaded);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
@@ -112,7 +129,8 @@ double rowStep(const BmpImage& img, int a, int b) {
 }
 
 TEST(ImageFiles, RepeatedTexturesTileWithoutASeam) {
-  for (const char* path : {"data/cloud.BMP", "data/rockwall_color.BMP"}) {
+  for (int slot : {CloudSlot, RockWallSlot}) {
+    const char* path = pathOf(slot);
     BmpImage img = load(path);
     ASSERT_TRUE(img.loaded);
     int n = img.width;
@@ -128,7 +146,7 @@ TEST(ImageFiles, RepeatedTexturesTileWithoutASeam) {
 TEST(ImageFiles, CloudsRangeFromMidGreyToWhite) {
   // The cloud map is the alpha of the galaxies and the colour of most
   // particles: dark patches would punch holes in both.
-  BmpImage img = load("data/cloud.BMP");
+  BmpImage img = load(pathOf(CloudSlot));
   ASSERT_TRUE(img.loaded);
   int lo = 255, hi = 0;
   for (int y = 0; y < img.height; ++y)
@@ -142,7 +160,7 @@ TEST(ImageFiles, CloudsRangeFromMidGreyToWhite) {
 }
 
 TEST(ImageFiles, BeamColourIsBlueWhite) {
-  BmpImage img = load("data/blaumoln.BMP");
+  BmpImage img = load(pathOf(BeamStreakSlot));
   ASSERT_TRUE(img.loaded);
   double red = 0, blue = 0;
   int whiteish = 0;
@@ -158,7 +176,7 @@ TEST(ImageFiles, BeamColourIsBlueWhite) {
 }
 
 TEST(ImageFiles, TerrainHasDarkEdgesAndARiverValleyDownItsLength) {
-  BmpImage img = load("data/terrainalpha.BMP");
+  BmpImage img = load(pathOf(TerrainHeightSlot));
   ASSERT_TRUE(img.loaded);
   EXPECT_LE(borderMax(img, 1), 2);
   // Along the middle half of the terrain, every row crosses one valley that

@@ -7,25 +7,20 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "content/Manifest.h"
+#include "post/BloomNode.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Ortho.h"
 
 const std::vector<ProgramFiles>& demoPrograms() {
-  static const std::vector<ProgramFiles> table = {
-      {2, "sprite.vert", "sprite.frag"},          {3, "vsTest.shader", "fragTest.shader"},
-      {4, "swirl.vert", "swirl.frag"},            {6, "terrain.vert", "terrain.frag"},
-      {7, "simple.vert", "simple.frag"},          {8, "heightmap.vert", "heightmap.frag"},
-      {9, "heightmap.vert", "line.frag"},         {10, "terrain.vert", "line.frag"},
-      {11, "simple.vert", "supersimple.frag"},    {12, "dofPrePass.vert", "checker.frag"},
-      {13, "simple.vert", "tv.frag"},             {100, "simple.vert", "brightpass.frag"},
-      {101, "simple.vert", "gauss7rows.frag"},    {102, "simple.vert", "gauss7cols.frag"},
-      {103, "simple.vert", "simple.frag"},        {104, "simple.vert", "swirl.frag"},
-      {951, "dofPrePass.vert", "dofPrePass.frag"}, {952, "simple.vert", "dof.frag"},
-      {953, "dofPrePass.vert", "dofPrePassPart.frag"}, {954, "DOFheightmap.vert", "dofPrePass.frag"},
-      {955, "simple.vert", "tv.frag"},
-  };
+  static const std::vector<ProgramFiles> table = [] {
+    std::vector<ProgramFiles> all(std::begin(StartupPrograms), std::end(StartupPrograms));
+    all.insert(all.end(), std::begin(PostPrograms), std::end(PostPrograms));
+    return all;
+  }();
   return table;
 }
 

@@ -1,5 +1,5 @@
-// Small GL scaffolding for the shader tests: the table of every program the
-// demo links (id and its two files), a compile-and-link helper with plain GL
+// Small GL scaffolding for the shader tests: every program the demo links
+// (id and its two files, taken from the tables the demo loads them from), a compile-and-link helper with plain GL
 // calls that reports the info logs, procedural textures, and a way to draw a
 // quad with a program into a corner of the back buffer and read it back, and
 // the fixture the picture tests share.
@@ -14,15 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "gpu/ResourceIds.h"
 #include "tests/support/GLTest.h"
 
-struct ProgramFiles {
-  int id;
-  const char* vertexFile;
-  const char* fragmentFile;
-};
-
-// Every program the demo loads, the start-up script's and the post stage's.
+// Every program the demo loads: the start-up script's manifest, then the post
+// stage's table.
 const std::vector<ProgramFiles>& demoPrograms();
 const ProgramFiles& programFiles(int id);
 

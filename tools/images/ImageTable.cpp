@@ -1,11 +1,19 @@
-// File names of the generated pictures, in the order the start-up script
-// loads them (the glyph image, slot 6, comes from the font tool).
+// The recipe of every generated picture, by the texture slot it fills. The
+// manifest's order is the order they are written in; the glyph image (the
+// font's slot) comes from the font tool.
+#include "content/Manifest.h"
 #include "tools/images/Recipes.h"
 
 const ImageRecipe kImageRecipes[] = {
-    {"rockwall_color.BMP", makeRockWall}, {"cloud.BMP", makeClouds},       {"sprite1.BMP", makeGlowSprite},
-    {"sprite2.BMP", makePuffSprite},      {"galax.BMP", makeSpiralGalaxy}, {"galax2.BMP", makeBarredGalaxy},
-    {"sprite3.BMP", makeBlobSprite},      {"blaumoln.BMP", makeBeamStreaks}, {"terrainalpha.BMP", makeTerrainHeight},
+    {RockWallSlot, makeRockWall},         {CloudSlot, makeClouds},           {GlowSpriteSlot, makeGlowSprite},
+    {PuffSpriteSlot, makePuffSprite},     {SpiralGalaxySlot, makeSpiralGalaxy}, {BarredGalaxySlot, makeBarredGalaxy},
+    {BlobSpriteSlot, makeBlobSprite},     {BeamStreakSlot, makeBeamStreaks}, {TerrainHeightSlot, makeTerrainHeight},
 };
 
 const int kImageRecipeCount = sizeof(kImageRecipes) / sizeof(kImageRecipes[0]);
+
+const char* recipeFileName(const ImageRecipe& recipe) {
+  for (const ImageFile& image : StartupImages)
+    if (image.slot == recipe.slot) return imageFileName(image);
+  return nullptr;
+}

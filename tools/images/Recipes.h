@@ -1,5 +1,5 @@
 // The nine generated pictures of the data folder, one recipe each, and the
-// table that ties each recipe to its file name. Every recipe is a pure
+// table that ties each recipe to its texture slot. Every recipe is a pure
 // function of its fixed seeds: calling it twice gives the same pixels.
 // The glyph image is made by the font tool, not here.
 #pragma once
@@ -16,10 +16,16 @@ Raster makeBarredGalaxy();  // 256^2 barred spiral galaxy on black
 Raster makeBeamStreaks();   // 256^2 blue-white streaks, beam colour
 Raster makeTerrainHeight(); // 256^2 hills around a river valley, dark edges
 
+// A recipe names the texture slot its picture is for; the file name comes
+// from the slot's entry in the demo's manifest (content/Manifest.h).
 struct ImageRecipe {
-  const char* fileName;  // exact name inside the data folder; case matters
+  int slot;
   Raster (*make)();
 };
 
 extern const ImageRecipe kImageRecipes[];
 extern const int kImageRecipeCount;
+
+// The file name inside the data folder of the recipe's slot ("cloud.BMP"),
+// or nullptr when the manifest has no image in that slot.
+const char* recipeFileName(const ImageRecipe& recipe);

@@ -11,9 +11,14 @@
 namespace {
 
 bool writeRecipe(const std::string& dir, const ImageRecipe& recipe) {
+  const char* fileName = recipeFileName(recipe);
+  if (!fileName) {
+    fprintf(stderr, "make_images: no image in slot %d of the manifest (add it to content/Manifest.h)\n", recipe.slot);
+    return false;
+  }
   Raster image = recipe.make();
   std::string error;
-  if (!writeBmp24(dir + "/" + recipe.fileName, image.width(), image.height(), image.toBytes(), error)) {
+  if (!writeBmp24(dir + "/" + fileName, image.width(), image.height(), image.toBytes(), error)) {
     fprintf(stderr, "make_images: %s\n", error.c_str());
     return false;
   }
@@ -36,7 +41,8 @@ int main(int argc, char** argv) {
   for (int a = 2; a < argc; ++a) {
     const ImageRecipe* found = nullptr;
     for (int i = 0; i < kImageRecipeCount; ++i)
-      if (strcmp(argv[a], kImageRecipes[i].fileName) == 0) found = &kImageRecipes[i];
+      if (const char* name = recipeFileName(kImageRecipes[i]); name && strcmp(argv[a], name) == 0)
+        found = &kImageRecipes[i];
     if (!found) {
       fprintf(stderr, "make_images: unknown image %s (names are case-sensitive, e.g. cloud.BMP)\n", argv[a]);
       return 1;
