@@ -39,7 +39,8 @@ std::string shaderSource(GLuint shader) {
 
 TEST_F(ManifestTest, EveryProgramHoldsTheFilesOfItsEntryAndNoOtherIsLoaded) {
   std::map<int, ProgramFiles> listed;
-  for (const ProgramFiles& p : StartupPrograms) EXPECT_TRUE(listed.emplace(p.id, p).second) << "id " << p.id << " twice";
+  for (const ProgramFiles& p : StartupPrograms)
+    EXPECT_TRUE(listed.emplace(p.id, p).second) << "id " << p.id << " twice";
   for (const ProgramFiles& p : PostPrograms) EXPECT_TRUE(listed.emplace(p.id, p).second) << "id " << p.id << " twice";
 
   for (const auto& [id, name] : gShaders.programs) {
@@ -66,8 +67,8 @@ TEST_F(ManifestTest, EveryProgramHoldsTheFilesOfItsEntryAndNoOtherIsLoaded) {
 }
 
 TEST_F(ManifestTest, EveryImageSlotHoldsItsFileWithItsWrapModeAndNoOtherSlotIsFilled) {
-  std::set<int> listed = {NoiseTextureSlot, SceneSlot,     BrightSlot,  RowBlurSlot,
-                          BloomSlot,        DepthSlot,     SmallBlurSlot, CombinedSlot};
+  std::set<int> listed = {NoiseTextureSlot, SceneSlot, BrightSlot,    RowBlurSlot,
+                          BloomSlot,        DepthSlot, SmallBlurSlot, CombinedSlot};
   for (const ImageFile& image : StartupImages) EXPECT_TRUE(listed.insert(image.slot).second) << image.path;
   for (const auto& [slot, name] : gTextures.textures) {
     if (name == 0) continue;

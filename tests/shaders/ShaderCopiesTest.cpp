@@ -1,0 +1,213 @@
+// Facts that GLSL cannot include from one place and so are written twice:
+// the terrain displacement that the depth pre-pass repeats, the sine hash of
+// the grain, and the render-target sizes and letterbox rows that post and
+// text shaders carry as literals. Each copy is held against the other copy or
+// against the engine's own numbers, so an edit to one side fails here instead
+// of showing as a depth-of-field halo or a one-texel blur offset.
+// The scene cut times of tv.frag are held against the timeline in
+// tests/content/ShaderCutsTest.cpp, where the production is built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gpu/RenderTarget.h"
+#include "post/BloomNode.h"
+#include "tests/shaders/ShaderHarness.h"
+#include "tests/support/GLTest.h"
+
+namespace {
+
+std::string shaderText(const std::string& file) {
+  std::string text = readText("data/shaders/" + file);
+  EXPECT_FALSE(text.empty()) << file << " is missing or empty";
+  return text;
+}
+
+bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+// GLSL without comments and directives, and with white space only where it
+// separates two words ("uniform float x;", "a+b*2.0"), so that layout and
+// comments may differ between copies but nothing else.
+std::string normalized(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const bool lineStart = i == 0 || text[i - 1] == '\n';
+    if (text.compare(i, 2, "//") == 0 || (lineStart && text[i] == '#')) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  std::string squeezed;
+  bool blank = false;
+  for (char c : out) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      blank = true;
+      continue;
+    }
+    if (blank && !squeezed.empty() && identifierChar(squeezed.back()) && identifierChar(c)) squeezed += ' ';
+    blank = false;
+    squeezed += c;
+  }
+  return squeezed;
+}
+
+std::set<std::string> identifiers(const std::string& text) {
+  std::set<std::string> names;
+  for (size_t i = 0; i < text.size();) {
+    if (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_') {
+      size_t start = i;
+      while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+      names.insert(text.substr(start, i - start));
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
+
+// The top-level items of a shader (functions with their bodies, global
+// declarations), each under the name it defines.
+std::map<std::string, std::string> topLevelItems(const std::string& file) {
+  const std::string text = normalized(shaderText(file));
+  std::map<std::string, std::string> items;
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{') ++depth;
+    const bool endsFunction = c == '}' && --depth == 0;
+    const bool endsDeclaration = c == ';' && depth == 0;
+    if (!endsFunction && !endsDeclaration) continue;
+    std::string item = text.substr(start, i + 1 - start);
+    start = i + 1;
+    // The defined name: before the "(" of a function, else before "=" or ";".
+    size_t cut = endsFunction ? item.find('(') : item.find_first_of("=;");
+    size_t nameEnd = cut;
+    size_t nameStart = nameEnd;
+    while (nameStart > 0 && identifierChar(item[nameStart - 1])) --nameStart;
+    items[item.substr(nameStart, nameEnd - nameStart)] = item;
+  }
+  return items;
+}
+
+// `name` and everything of its file it reaches: the functions it calls, the
+// constants, uniforms and varyings it reads, and theirs in turn.
+std::map<std::string, std::string> closureOf(const std::string& file, const std::string& name) {
+  const std::map<std::string, std::string> items = topLevelItems(file);
+  std::map<std::string, std::string> reached;
+  std::vector<std::string> todo = {name};
+  while (!todo.empty()) {
+    std::string next = todo.back();
+    todo.pop_back();
+    auto found = items.find(next);
+    if (found == items.end() || reached.count(next)) continue;
+    reached[next] = found->second;
+    for (const std::string& used : identifiers(found->second))
+      if (used != next) todo.push_back(used);
+  }
+  return reached;
+}
+
+TEST(ShaderCopies, DepthPrePassDisplacesTheTerrainExactlyAsTheColourPass) {
+  // Program 954 stands in for 8 in the depth pre-pass: if its terrainHeight
+  // differs by a constant, the blur amount is read from ground that is not
+  // where the colour pass draws it.
+  const std::map<std::string, std::string> colour = closureOf("heightmap.vert", "terrainHeight");
+  const std::map<std::string, std::string> depth = closureOf("DOFheightmap.vert", "terrainHeight");
+  ASSERT_TRUE(colour.count("terrainHeight")) << "heightmap.vert has no terrainHeight";
+  ASSERT_TRUE(depth.count("terrainHeight")) << "DOFheightmap.vert has no terrainHeight";
+  for (const auto& [name, text] : colour) {
+    auto other = depth.find(name);
+    ASSERT_TRUE(other != depth.end()) << "DOFheightmap.vert lacks " << name
+                                      << ", which heightmap.vert's terrainHeight uses";
+    EXPECT_EQ(other->second, text) << name << " differs between heightmap.vert and DOFheightmap.vert";
+  }
+  for (const auto& [name, text] : depth)
+    EXPECT_TRUE(colour.count(name)) << "DOFheightmap.vert's terrainHeight uses " << name
+                                    << ", heightmap.vert's does not";
+  // Both lift the vertex by it, the same way.
+  const std::regex lift(R"(p\.y\+=terrainHeight\()");
+  EXPECT_TRUE(std::regex_search(normalized(shaderText("heightmap.vert")), lift));
+  EXPECT_TRUE(std::regex_search(normalized(shaderText("DOFheightmap.vert")), lift));
+}
+
+TEST(ShaderCopies, EverySineHashHasTheSameConstants) {
+  // fract(sin(dot(p, vec2(a, b))) * c): the grain of the text and of the
+  // final pass. Its constants decide how evenly it spreads in single
+  // precision; the copies keep the ones the grain was tuned with.
+  const std::regex hash(R"(fract\(sin\(dot\(.+?,vec2\(([0-9.]+),([0-9.]+)\)\)\)\*([0-9.]+)\))");
+  std::map<std::string, std::string> constantsByFile;
+  for (const ShaderFile& f : shaderFiles()) {
+    const std::string text = normalized(shaderText(f.name));
+    for (std::sregex_iterator m(text.begin(), text.end(), hash), end; m != end; ++m) {
+      const std::string constants = (*m)[1].str() + ", " + (*m)[2].str() + ", " + (*m)[3].str();
+      auto [at, added] = constantsByFile.emplace(f.name, constants);
+      EXPECT_EQ(at->second, constants) << f.name << " has two different hashes";
+    }
+  }
+  for (const char* file : {"tv.frag", "swirl.frag"})
+    EXPECT_TRUE(constantsByFile.count(file)) << file << " no longer has its hash; update this test";
+  ASSERT_FALSE(constantsByFile.empty());
+  const std::string first = constantsByFile.begin()->second;
+  for (const auto& [file, constants] : constantsByFile)
+    EXPECT_EQ(constants, first) << file << "'s hash constants differ from " << constantsByFile.begin()->first << "'s";
+}
+
+class ShaderSizes : public GLTest {};
+
+// One literal in one shader and the engine number it copies.
+struct SizeCopy {
+  const char* file;
+  const char* pattern;  // one capture group: the literal
+  int engineValue;
+  const char* what;
+};
+
+TEST_F(ShaderSizes, PixelSizesAndLetterboxRowsMatchThePostStage) {
+  // The real stage: its targets' sizes are what the shaders sample.
+  BloomNode post;
+  const int letterboxTop = static_cast<int>(post.height) - post.letterbox;
+  const SizeCopy copies[] = {
+      {"brightpass.frag", R"(vec2\(1\.0/([0-9.]+),1\.0/[0-9.]+\))", post.sceneTarget->width,
+       "one texel across the scene target"},
+      {"brightpass.frag", R"(vec2\(1\.0/[0-9.]+,1\.0/([0-9.]+)\))", post.sceneTarget->height,
+       "one texel down the scene target"},
+      {"gauss7rows.frag", R"(texel=1\.0/([0-9.]+);)", post.brightTarget->width,
+       "one texel across the quarter-size targets"},
+      {"gauss7cols.frag", R"(texel=1\.0/([0-9.]+);)", post.smallBlurTarget->height,
+       "one texel down the quarter-size targets"},
+      {"dof.frag", R"(vec2\(0\.25/([0-9.]+),0\.25/[0-9.]+\))", post.smallBlurTarget->width,
+       "a quarter texel across the small blur"},
+      {"dof.frag", R"(vec2\(0\.25/[0-9.]+,0\.25/([0-9.]+)\))", post.smallBlurTarget->height,
+       "a quarter texel down the small blur"},
+      {"sprite.vert", R"(gl_ProjectionMatrix\[1\]\[1\]\*([0-9.]+)\))", post.depthTarget->height,
+       "rows of the scene targets the sprites are drawn into"},
+      {"swirl.frag", R"(gl_FragCoord\.y-([0-9.]+))", post.letterbox, "first row of the picture band"},
+      {"swirl.frag", R"(([0-9.]+)-gl_FragCoord\.y)", letterboxTop, "first row of the top letterbox bar"},
+  };
+  // Both passes that draw sprites write targets of one height.
+  EXPECT_EQ(post.sceneTarget->height, post.depthTarget->height);
+  EXPECT_EQ(post.smallBlurTarget->width, post.brightTarget->width);
+  for (const SizeCopy& c : copies) {
+    const std::string text = normalized(shaderText(c.file));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(c.pattern)))
+        << c.file << " no longer has " << c.what << " (" << c.pattern << "); update this table";
+    EXPECT_EQ(std::stod(m[1].str()), static_cast<double>(c.engineValue))
+        << c.file << ": " << c.what << " is " << m[1].str() << ", the post stage has " << c.engineValue;
+  }
+  glDisable(GL_SCISSOR_TEST);  // the stage turns it on for good
+}
+
+}  // namespace
