@@ -77,23 +77,38 @@ class ParticleSystemTest : public GLTest {
   ClockDriver clock;
 };
 
-TEST_F(ParticleSystemTest, DefaultSettings) {
-  ParticleSettings s;
-  EXPECT_EQ(s.gravity, -9.82f);
-  EXPECT_EQ(s.count, 100);
-  EXPECT_EQ(s.lifeRange, 2.0f);
-  EXPECT_EQ(s.lifeMin, 2.0f);
-  EXPECT_EQ(s.speedRange, 5.0f);
-  EXPECT_EQ(s.speedMin, 1.0f);
-  EXPECT_EQ(s.sizeMin, 0.5f);
-  EXPECT_EQ(s.sizeRange, 0.0f);
-  EXPECT_EQ(s.blendSrc, static_cast<GLenum>(GL_SRC_ALPHA));
-  EXPECT_EQ(s.blendDst, static_cast<GLenum>(GL_ONE));
-  EXPECT_FALSE(s.fade);
-  EXPECT_FALSE(s.bounce);
-  EXPECT_EQ(s.colour.x, 1.0f);
-  EXPECT_EQ(s.colourVariation.x, 0.0f);
-  EXPECT_EQ(s.colourVariation.w, 1.0f);
+// The record as every builder starts from it, seen through a running
+// system: a pool of 100, gravity pulling 9.82 per second, additive blending in
+// the colour pass, no bounce and no fade (a particle falls through the floor
+// at its size). Life, speed, size and colour defaults are in the spawn test.
+TEST_F(ParticleSystemTest, UntouchedSettingsFallAdditivelyThroughTheFloor) {
+  BoxEmitter point;
+  point.mode = 1;
+  SettableTransformation still;
+  ParticleSystem ps(ParticleSettings(), 1, 1, &point, &still);
+  for (int i = 0; i < 100; ++i) {
+    ps.particles[i].waiting = false;
+    ps.particles[i].life = 100;
+    ps.particles[i].age = 0;
+  }
+  EXPECT_EQ(drawn(render(ps)), 100u) << "the whole pool";
+  Particle& p = ps.particles[0];
+  p.waiting = false;
+  p.life = 100;
+  p.size = 0.5f;
+  p.position = Vector3{0, 0.1f, 0, 1};
+  p.velocity = Vector3{0, 0, 0, 1};
+  frame(ps, 100);
+  EXPECT_FLOAT_EQ(p.velocity.y, -0.982f);
+  EXPECT_FLOAT_EQ(p.position.y, 0.1f - 0.0982f);
+  frame(ps, 100);
+  EXPECT_FLOAT_EQ(p.velocity.y, -1.964f) << "below the floor and still falling: no bounce";
+  EXPECT_LT(p.position.y, 0.0f);
+  EXPECT_EQ(p.size, 0.5f) << "no fade";
+  ps.begin();
+  EXPECT_EQ(glInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
+  EXPECT_EQ(glInteger(GL_BLEND_DST), GL_ONE);
+  ps.end();
 }
 
 TEST_F(ParticleSystemTest, SpawnDrawsLifeTwoDiscardedSpeedEmitterColourSize) {

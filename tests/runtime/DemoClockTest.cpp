@@ -2,38 +2,45 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/support/ClockDriver.h"
 
-// The tick seam: each advance reads the next value of this counter.
-uint32_t fakeNow = 0;
-uint32_t fakeTicks() { return fakeNow; }
+namespace {
 
 class DemoClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gHalfBeatCount = 0;
     gBeatCount = 0;
-    clock.ticks = fakeTicks;
-    fakeNow = 1000;
+    clock.ticks = FakeTicks::read;
+    FakeTicks::now() = 1000;
     clock.start();
   }
   // Advance by whole milliseconds.
   void step(uint32_t ms) {
-    fakeNow += ms;
+    FakeTicks::now() += ms;
     clock.advance();
   }
   DemoClock clock;
 };
 
-TEST_F(DemoClockTest, ConstructionValues) {
-  DemoClock fresh;
-  EXPECT_EQ(fresh.time, 0.0f);
-  EXPECT_EQ(fresh.speed, 1.0f);
-  EXPECT_EQ(fresh.tempo, 130);
-  EXPECT_EQ(fresh.beatLength, 0.4615385f);
-  EXPECT_EQ(fresh.halfBeatLength, 0.2307692f);
-  EXPECT_EQ(fresh.beatFlags, 0);
-  EXPECT_TRUE(fresh.syncEvents.empty());
+// A fresh clock runs at wall speed with no flags, and its half-beats are
+// 30/130 s apart: the frame that crosses 230.77 ms raises the first one and
+// the one that crosses 461.54 ms the first beat. A slipped constant (a
+// rounded half-beat, another tempo, a speed other than 1) moves a crossing.
+TEST_F(DemoClockTest, FreshClockHalfBeatsEveryThirtyOver130Seconds) {
+  EXPECT_EQ(clock.beatFlags, 0);
+  EXPECT_TRUE(clock.syncEvents.empty());
+  const struct {
+    uint32_t ms;
+    int flags;
+  } frames[] = {{230, 0}, {1, BeatFlagHalfBeat}, {230, 0}, {1, BeatFlagHalfBeat | BeatFlagBeat}};
+  uint32_t elapsed = 0;
+  for (const auto& f : frames) {
+    step(f.ms);
+    elapsed += f.ms;
+    EXPECT_EQ(clock.beatFlags, f.flags) << "after " << elapsed << " ms";
+    EXPECT_FLOAT_EQ(clock.time, elapsed / 1000.0f);
+  }
 }
 
 TEST_F(DemoClockTest, FirstAdvanceMeasuresFromStart) {
@@ -45,9 +52,9 @@ TEST_F(DemoClockTest, FirstAdvanceMeasuresFromStart) {
 }
 
 TEST_F(DemoClockTest, TickWrapGivesTrueDelta) {
-  fakeNow = 4294967290u;
+  FakeTicks::now() = 4294967290u;
   clock.start();
-  fakeNow = 10;
+  FakeTicks::now() = 10;
   clock.advance();
   EXPECT_FLOAT_EQ(clock.frameDelta, 0.016f);
 }
