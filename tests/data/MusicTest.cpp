@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 #include "tools/music/SongTiming.h"
 
 namespace {
@@ -256,10 +257,8 @@ std::vector<char> readBytes(const std::string& path) {
 }
 
 TEST(MusicGenerator, WritesTheSameBytesOnEveryRun) {
-  std::string dir = std::string(BUILD_DIR) + "/music-determinism";
-  std::string path = dir + "/again.mp3";
-  ASSERT_TRUE(runProcess({"/bin/mkdir", "-p", dir}).exitCode == 0);
-  std::remove(path.c_str());
+  TempDir dir("music-determinism");
+  std::string path = dir / "again.mp3";
   ProcessResult r = runProcess({std::string(BUILD_DIR) + "/tools/music/musicgen", path}, {}, "", 300.0);
   ASSERT_TRUE(r.exited && r.exitCode == 0) << r.err;
   std::vector<char> built = readBytes(kMusic), again = readBytes(path);

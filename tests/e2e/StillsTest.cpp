@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/E2E.h"
 #include "tests/support/TempDir.h"
@@ -53,23 +55,30 @@ void expectBlackBands(const Picture& p, double t) {
   EXPECT_EQ(p.maxLevel(0, H - Band, W, H), 0) << "bottom band at " << t << " s";
 }
 
-class EarlyStills : public ::testing::Test {
+// One capture per suite, made before its first test: Suite gives the frame
+// rate and the times. at(t) fails the test (and says what the capture said)
+// when there is no still at t.
+template <class Suite>
+class StillsSuite : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    stills_ = captureStills(
-        5.0, {10.0, 21.8, 23.5, 25.0, 49.4, 50.0, 50.8, 51.4, 51.6, 52.0, 52.6, 53.2, 53.4}, log_);
-  }
+  static void SetUpTestSuite() { stills_ = captureStills(Suite::Fps, Suite::times(), log_); }
   static void TearDownTestSuite() { stills_.reset(); }
   const Picture& at(double t) {
     const Picture& p = (*stills_)[t];
     EXPECT_EQ(p.width, W) << "no still at " << t << " s; capture said:\n" << log_;
     return p;
   }
-  static std::unique_ptr<Stills> stills_;
-  static std::string log_;
+  static inline std::unique_ptr<Stills> stills_;
+  static inline std::string log_;
 };
-std::unique_ptr<Stills> EarlyStills::stills_;
-std::string EarlyStills::log_;
+
+class EarlyStills : public StillsSuite<EarlyStills> {
+ public:
+  static constexpr double Fps = 5.0;
+  static std::vector<double> times() {
+    return {10.0, 21.8, 23.5, 25.0, 49.4, 50.0, 50.8, 51.4, 51.6, 52.0, 52.6, 53.2, 53.4};
+  }
+};
 
 TEST_F(EarlyStills, LetterboxBandsStayBlack) {
   for (double t : {10.0, 21.8, 23.5, 50.8, 51.4, 53.2}) {
@@ -122,22 +131,11 @@ TEST_F(EarlyStills, TheSpheresFlashOnTheirBars) {
   EXPECT_LT(between2, 120);
 }
 
-class LateStills : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    stills_ = captureStills(1.0, {150.0, 169.0, 170.0, 171.0, 172.0, 173.0, 177.0, 178.0}, log_);
-  }
-  static void TearDownTestSuite() { stills_.reset(); }
-  const Picture& at(double t) {
-    const Picture& p = (*stills_)[t];
-    EXPECT_EQ(p.width, W) << "no still at " << t << " s; capture said:\n" << log_;
-    return p;
-  }
-  static std::unique_ptr<Stills> stills_;
-  static std::string log_;
+class LateStills : public StillsSuite<LateStills> {
+ public:
+  static constexpr double Fps = 1.0;
+  static std::vector<double> times() { return {150.0, 169.0, 170.0, 171.0, 172.0, 173.0, 177.0, 178.0}; }
 };
-std::unique_ptr<Stills> LateStills::stills_;
-std::string LateStills::log_;
 
 TEST_F(LateStills, LetterboxBandsStayBlack) {
   for (double t : {150.0, 170.0, 173.0, 177.0}) {

@@ -12,6 +12,7 @@
 #include "materials/ParallaxMap.h"
 #include "materials/TerrainMaterial.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PipelineState.h"
 #include "tests/support/ClockDriver.h"
 #include "tests/support/TestProgram.h"
 
@@ -80,18 +81,11 @@ class MaterialTest : public GLTest {
 
   void TearDown() override {
     gShaders.depthPass = false;
-    glUseProgram(0);
+    resetPipelineState();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
     glDisable(GL_BLEND);
-    for (int unit = 2; unit >= 0; --unit) {
-      glActiveTexture(GL_TEXTURE0 + unit);
-      glBindTexture(GL_TEXTURE_2D, 0);
-      glBindTexture(GL_TEXTURE_3D, 0);
-      glDisable(GL_TEXTURE_2D);
-      glDisable(GL_TEXTURE_3D);
-    }
     glDeleteTextures(3, textures);
     GLTest::TearDown();
   }

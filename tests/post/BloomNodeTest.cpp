@@ -74,11 +74,7 @@ void pixelQuad(float x0, float y0, float x1, float y1, float grey) {
   pushOrtho(0, 1024, 0, 768);
   // The chain leaves the noise volume enabled on unit 2 and the scene on
   // unit 0: fixed-function drawing would be modulated by both.
-  for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-    glActiveTexture(unit);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_3D);
-  }
+  disableTextureUnits();
   glColor3f(grey, grey, grey);
   glRecti(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   popOrtho();

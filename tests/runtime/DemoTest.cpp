@@ -19,6 +19,7 @@
 #include "runtime/Layer.h"
 #include "animation/Transformation.h"
 #include "scene/SceneNode.h"
+#include "tests/support/ClockDriver.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/PipelineState.h"
 #include "tests/support/StateBreakers.h"
@@ -42,11 +43,7 @@ class RecordingNode : public SceneNode {
   void draw() override {
     if (gShaders.depthPass) return;
     if (fill) {
-      for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-        glActiveTexture(unit);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_TEXTURE_3D);
-      }
+      disableTextureUnits();
       gShaders.useProgram(0);
       glColor3f(fill[0], fill[1], fill[2]);
       glBegin(GL_QUADS);
@@ -77,9 +74,6 @@ class Fixed : public Transformation {
   void update() override {}
 };
 
-uint32_t gTicks = 0;
-uint32_t fakeTicks() { return gTicks; }
-
 class DemoTest : public GLTest {
  protected:
   static void SetUpTestSuite() {
@@ -107,8 +101,8 @@ class DemoTest : public GLTest {
     testing::internal::CaptureStdout();
     demo = new Demo("data/music.mp3", false);
     construction = testing::internal::GetCapturedStdout();
-    gTicks = 5000;
-    gClock->ticks = fakeTicks;
+    FakeTicks::now() = 5000;
+    gClock->ticks = FakeTicks::read;
   }
   void TearDown() override {
     delete demo->postStage;
@@ -125,7 +119,7 @@ class DemoTest : public GLTest {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     demo->render();
-    gTicks += ms;
+    FakeTicks::now() += ms;
   }
 
   template <class L>

@@ -4,19 +4,32 @@
 // flags exactly as in the demo. Time moves only through the tick seam, never
 // by sleeping.
 // It does not reset anything but the clock and the beat counters.
+// FakeTicks is the tick seam's stand-in on its own, for tests that start and
+// advance a clock by hand (the Demo's, or one of the clock tests' own).
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/DemoClock.h"
 
+// One millisecond counter for the process: a clock whose ticks is
+// FakeTicks::read sees exactly what the test last stored in now().
+class FakeTicks {
+ public:
+  static uint32_t& now() {
+    static uint32_t counter = 0;
+    return counter;
+  }
+  static uint32_t read() { return now(); }
+};
+
 class ClockDriver {
  public:
   ClockDriver() : previous_(gClock) {
     gHalfBeatCount = 0;
     gBeatCount = 0;
-    now() = 1000;
-    clock.ticks = &ClockDriver::ticks;
+    FakeTicks::now() = 1000;
+    clock.ticks = FakeTicks::read;
     clock.start();
     gClock = &clock;
   }
@@ -26,17 +39,12 @@ class ClockDriver {
 
   // Whole milliseconds: 1000 ms is exactly 1.0 s of frameDelta, 500 ms 0.5 s.
   void frame(uint32_t ms) {
-    now() += ms;
+    FakeTicks::now() += ms;
     clock.advance();
   }
 
   DemoClock clock;
 
  private:
-  static uint32_t& now() {
-    static uint32_t counter = 0;
-    return counter;
-  }
-  static uint32_t ticks() { return now(); }
   DemoClock* previous_;
 };

@@ -12,9 +12,16 @@ void resetPipelineState() {
     glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_3D, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  disableTextureUnits();
+  glDisable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1024, 768);
+}
+
+void disableTextureUnits() {
+  for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+    glActiveTexture(unit);
     glDisable(GL_TEXTURE_3D);
     glDisable(GL_TEXTURE_2D);
   }
-  glDisable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 1024, 768);
 }

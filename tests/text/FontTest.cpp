@@ -10,6 +10,7 @@
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PipelineState.h"
 #include "tests/text/GlyphSheet.h"
 
 namespace {
@@ -29,14 +30,7 @@ class FontTest : public GLTest {
 
   void SetUp() override {
     GLTest::SetUp();
-    glUseProgram(0);
-    gShaders.currentProgram = 0;
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
-      glActiveTexture(unit);
-      glDisable(GL_TEXTURE_3D);
-      glDisable(GL_TEXTURE_2D);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    resetPipelineState();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
