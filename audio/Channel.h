@@ -22,16 +22,16 @@ class Channel {
 
   // Main thread: playback frequency in Hz; MusicRate plays at the natural rate.
   void setFrequency(float hz);
-  float frequency() const { return hz_.load(std::memory_order_relaxed); }
+  float frequency() const { return frequencyHz.load(std::memory_order_relaxed); }
   // True once the callback has run past the last sample.
-  bool finished() const { return finished_.load(std::memory_order_acquire); }
+  bool finished() const { return ended.load(std::memory_order_acquire); }
 
  private:
-  const Sound* sound_;
-  std::atomic<float> hz_;
-  std::atomic<bool> finished_{false};
+  const Sound* sound;
+  std::atomic<float> frequencyHz;
+  std::atomic<bool> ended{false};
   // Audio thread only: the read position in frames, whole and fraction apart
   // so the natural rate stays an exact copy however long the music.
-  uint64_t frame_ = 0;
-  double fraction_ = 0.0;
+  uint64_t position = 0;
+  double fraction = 0.0;
 };

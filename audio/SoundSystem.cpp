@@ -18,9 +18,9 @@ void musicOff(const std::string& why) { fprintf(stderr, "Music off, the show run
 SoundSystem::SoundSystem() {}
 
 SoundSystem::~SoundSystem() {
-  if (deviceOpen_) SDL_CloseAudio();
-  if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  delete channel_.load();
+  if (opened) SDL_CloseAudio();
+  if (audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  delete playingChannel.load();
 }
 
 bool SoundSystem::init() {
@@ -28,7 +28,7 @@ bool SoundSystem::init() {
     musicOff(std::string("no audio device (") + SDL_GetError() + "); connect one or set SDL_AUDIODRIVER");
     return false;
   }
-  audioInitialised_ = true;
+  audioInitialised = true;
   SDL_AudioSpec desired;
   std::memset(&desired, 0, sizeof desired);
   desired.freq = 44100;
@@ -43,12 +43,12 @@ bool SoundSystem::init() {
     musicOff(std::string("cannot open the audio device (") + SDL_GetError() + "); check SDL_AUDIODRIVER");
     return false;
   }
-  deviceOpen_ = true;
+  opened = true;
   return true;
 }
 
 Sound* SoundSystem::createSound(const std::string& path) {
-  if (!deviceOpen_) return nullptr;
+  if (!opened) return nullptr;
   std::string why;
   Sound* sound = Sound::decode(path, &why);
   if (!sound) {
@@ -61,26 +61,26 @@ Sound* SoundSystem::createSound(const std::string& path) {
 }
 
 Channel* SoundSystem::playSound(Sound* sound) {
-  if (!deviceOpen_ || !sound) return nullptr;
+  if (!opened || !sound) return nullptr;
   Channel* channel = new Channel(sound);
   // Published before unpausing: the first callback already sees it.
-  channel_.store(channel, std::memory_order_release);
+  playingChannel.store(channel, std::memory_order_release);
   SDL_PauseAudio(0);
-  paused_ = false;
+  paused = false;
   return channel;
 }
 
 void SoundSystem::update() {
-  Channel* channel = channel_.load(std::memory_order_acquire);
-  if (!paused_ && channel && channel->finished()) {
+  Channel* channel = playingChannel.load(std::memory_order_acquire);
+  if (!paused && channel && channel->finished()) {
     SDL_PauseAudio(1);
-    paused_ = true;
+    paused = true;
   }
 }
 
 void SoundSystem::fill(void* self, unsigned char* stream, int length) {
   // Audio thread. No lock, no allocation, no I/O: the PCM is in memory.
-  Channel* channel = static_cast<SoundSystem*>(self)->channel_.load(std::memory_order_acquire);
+  Channel* channel = static_cast<SoundSystem*>(self)->playingChannel.load(std::memory_order_acquire);
   const int frames = length / static_cast<int>(MusicChannels * sizeof(int16_t));
   if (!channel) {
     std::memset(stream, 0, static_cast<size_t>(length));

@@ -36,14 +36,14 @@ class SoundSystem {
   // Per-frame housekeeping: lets the device rest once the music has ended.
   void update();
 
-  bool deviceOpen() const { return deviceOpen_; }
+  bool deviceOpen() const { return opened; }
 
  private:
   static void fill(void* self, unsigned char* stream, int length);
 
-  bool deviceOpen_ = false;
-  bool audioInitialised_ = false;
-  bool paused_ = true;
+  bool opened = false;
+  bool audioInitialised = false;
+  bool paused = true;
   // Written by the main thread before unpausing, read by the callback.
-  std::atomic<Channel*> channel_{nullptr};
+  std::atomic<Channel*> playingChannel{nullptr};
 };
