@@ -1,11 +1,12 @@
 // Facts that GLSL cannot include from one place and so are written twice:
 // the terrain displacement that the depth pre-pass repeats, the sine hash of
-// the grain, and the render-target sizes and letterbox rows that post and
-// text shaders carry as literals. Each copy is held against the other copy or
+// the grain, and the render-target sizes, letterbox rows and height-map size
+// that post, text and terrain shaders carry as literals. Each copy is held against the other copy or
 // against the engine's own numbers, so an edit to one side fails here instead
 // of showing as a depth-of-field halo or a one-texel blur offset.
 // The scene cut times of tv.frag are held against the timeline in
 // tests/content/ShaderCutsTest.cpp, where the production is built.
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Manifest.h"
+#include "gpu/ImageLoader.h"
 #include "gpu/RenderTarget.h"
 #include "post/BloomNode.h"
 #include "tests/shaders/ShaderHarness.h"
@@ -208,6 +211,26 @@ TEST_F(ShaderSizes, PixelSizesAndLetterboxRowsMatchThePostStage) {
         << c.file << ": " << c.what << " is " << m[1].str() << ", the post stage has " << c.engineValue;
   }
   glDisable(GL_SCISSOR_TEST);  // the stage turns it on for good
+}
+
+TEST(ShaderCopies, TerrainSlopeStepIsOneTexelOfTheHeightMap) {
+  // The slope normal differences the map one texel either side; a step of
+  // another size smears or aliases the valley's banks.
+  const char* path = nullptr;
+  for (const ImageFile& image : StartupImages)
+    if (image.slot == TerrainHeightSlot) path = image.path;
+  ASSERT_NE(path, nullptr) << "no terrain height image in the manifest";
+  std::string error;
+  SDL_Surface* map = loadBmp24(path, MaxImageSize, &error);
+  ASSERT_NE(map, nullptr) << path << ": " << error;
+  const int width = map->w;
+  SDL_FreeSurface(map);
+  const std::string text = normalized(shaderText("heightmap.vert"));
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(const float e=1\.0/([0-9.]+);)")))
+      << "heightmap.vert no longer has its texel step e; update this test";
+  EXPECT_EQ(std::stod(m[1].str()), static_cast<double>(width))
+      << "heightmap.vert steps 1/" << m[1].str() << ", the map in " << path << " is " << width << " wide";
 }
 
 }  // namespace
