@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 GLuint gWindowFramebuffer = 0;
@@ -15,6 +16,31 @@ void recordWindowFramebuffer() {
 }
 
 unsigned windowFramebuffer() { return gWindowFramebuffer; }
+
+unsigned windowColorBuffer() { return gWindowFramebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0_EXT; }
+
+void useOffscreenWindowFramebuffer(int width, int height) {
+  GLuint framebuffer = 0, color = 0, depth = 0;
+  glGenFramebuffersEXT(1, &framebuffer);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+  glGenRenderbuffersEXT(1, &color);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, color);
+  glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
+  glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, color);
+  glGenRenderbuffersEXT(1, &depth);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+  glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+  GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+  if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    fprintf(stderr, "Error: the driver cannot draw into a %dx%d RGBA8 framebuffer object (status 0x%04x)\n", width,
+            height, status);
+    exit(1);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gWindowFramebuffer = framebuffer;
+}
 
 RenderTarget::RenderTarget(int width, int height, float filter)
     : width(width), height(height), framebuffer(0), depthBuffer(0), colorTexture(0) {
@@ -37,8 +63,11 @@ RenderTarget::RenderTarget(int width, int height, float filter)
   glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colorTexture, 0);
   glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthBuffer);
 
-  // Reported, never fatal: an incomplete target is still used.
-  switch (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT)) {
+  // The status line is said for every target; an incomplete one then ends
+  // the process: drawing the show into it would play a broken picture for
+  // three minutes and still exit 0.
+  const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+  switch (status) {
     case GL_FRAMEBUFFER_COMPLETE_EXT:
       printf("Framebuffer created successfully\n");
       break;
@@ -51,6 +80,12 @@ RenderTarget::RenderTarget(int width, int height, float filter)
     default:
       printf("Framebuffer error\n");
       break;
+  }
+  if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+    fflush(stdout);
+    fprintf(stderr, "Error: the driver cannot draw into a %dx%d render target (status 0x%04x); the show stops\n",
+            width, height, status);
+    exit(1);
   }
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, gWindowFramebuffer);
 }

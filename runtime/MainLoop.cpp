@@ -1,10 +1,11 @@
 #include "runtime/MainLoop.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <SDL/SDL.h>
 
 #include <cstdlib>
 
+#include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 
 void drainEvents() {
@@ -23,6 +24,9 @@ void runFrame() {
 
 void runFrameWithoutSwap() {
   gDemo->update();
+  // sdl12-compat's swap binds its own window framebuffer again whatever was
+  // bound, and the capture draws into one of its own: bind the recorded one.
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
   // The post chain leaves a letterbox scissor box set; the clear must reach the
   // whole window, and scissoring is on again while the frame renders.
   glDisable(GL_SCISSOR_TEST);

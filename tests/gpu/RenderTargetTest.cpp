@@ -1,11 +1,13 @@
 // Render targets on llvmpipe: the status line, what stays bound, the viewport
-// round trip, edge clamping, and the recorded window framebuffer.
+// round trip, edge clamping, the recorded window framebuffer and the capture's
+// stand-in for it, and incomplete targets ending the process.
 #include "gpu/RenderTarget.h"
 
 #include <memory>
 
 #include "tests/support/GLTest.h"
 #include "tests/support/Ortho.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -135,6 +137,75 @@ TEST_F(RenderTargetTest, WindowFramebufferIsWhateverWasBoundWhenRecorded) {
   EXPECT_EQ(windowFramebuffer(), 0u);
   glBindTexture(GL_TEXTURE_2D, 0);
   glViewport(0, 0, 1024, 768);
+}
+
+TEST_F(RenderTargetTest, TheOffscreenWindowFramebufferTakesTheWindowsPlaceAndReadsBackWithoutError) {
+  EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_BACK));
+  glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0, 0, 0, 0);
+  useOffscreenWindowFramebuffer(64, 48);
+  const GLuint offscreen = windowFramebuffer();
+  EXPECT_NE(offscreen, 0u);
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(offscreen));
+  EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_COLOR_ATTACHMENT0_EXT));
+  // Cleared when made: no undefined storage and nothing of the real window.
+  EXPECT_EQ(readPixel(10, 10, windowColorBuffer()).b, 0);
+
+  std::string printed;
+  std::unique_ptr<RenderTarget> t(makeTarget(16, 16, GL_NEAREST, &printed));
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(offscreen));
+  t->bind();
+  t->unbind();
+  EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(offscreen));
+  glViewport(0, 0, 64, 48);
+  glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  Rgb p = readPixel(63, 47, windowColorBuffer());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{255, 128, 0}));
+  // GL_BACK is no read buffer of a framebuffer object: the trap this avoids.
+  glReadBuffer(GL_BACK);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+
+  glClearColor(0, 0, 0, 0);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  glReadBuffer(GL_BACK);
+  recordWindowFramebuffer();
+  EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_BACK));
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glViewport(0, 0, 1024, 768);
+}
+
+// In a child process, since the process ends: the status line stays as it is
+// on stdout, one line on stderr says what it means, and the status is 1.
+TEST(RenderTargetChild, AnIncompleteTargetPrintsItsStatusAndEndsTheProcess) {
+  struct Case {
+    const char* width;
+    const char* height;
+    int exitCode;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"64", "64", 0, "Framebuffer created successfully\nmade\n"},
+      {"0", "0", 1, "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT\n"},
+      {"1048576", "4", 1, "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT\n"},  // beyond any size limit
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = runProcess({GPU_CHILD, "target", c.width, c.height}, {"ASAN_OPTIONS=detect_leaks=0"}, "", 60.0);
+    const std::string size = std::string(c.width) + "x" + c.height;
+    ASSERT_TRUE(r.exited) << size << ": signal " << r.signal << "\n" << r.err;
+    EXPECT_EQ(r.exitCode, c.exitCode) << size << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << size;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(r.err, "") << size;
+    } else {
+      EXPECT_EQ(r.err, "Error: the driver cannot draw into a " + size +
+                           " render target (status 0x8cd6); the show stops\n");
+    }
+  }
 }
 
 }  // namespace

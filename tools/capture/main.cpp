@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/RenderTarget.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
 #include "runtime/MainLoop.h"
@@ -88,18 +89,22 @@ void finishCapture() {
   exit(1);
 }
 
-// The window's back buffer as top-down RGB rows: files and ffmpeg want the
-// top row first, glReadPixels answers bottom-up.
+// The window's picture as top-down RGB rows: files and ffmpeg want the top
+// row first, glReadPixels answers bottom-up. Read from the recorded window
+// framebuffer, which is not 0 under sdl12-compat; both bindings are put back.
 const std::vector<uint8_t>& readFrame() {
   static std::vector<uint8_t> bottomUp(static_cast<size_t>(WindowWidth) * WindowHeight * 3);
   static std::vector<uint8_t> topDown(bottomUp.size());
-  GLint packAlignment = 4, readBuffer = GL_BACK;
+  GLint packAlignment = 4, readBuffer = GL_BACK, framebuffer = 0;
   glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  glReadBuffer(windowColorBuffer());
   glReadPixels(0, 0, WindowWidth, WindowHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   glReadBuffer(static_cast<GLenum>(readBuffer));
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
   glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
   const size_t row = static_cast<size_t>(WindowWidth) * 3;
   for (int y = 0; y < WindowHeight; ++y) memcpy(&topDown[(WindowHeight - 1 - y) * row], &bottomUp[y * row], row);
@@ -153,6 +158,9 @@ int main(int argc, char** argv) {
 
   installInterruptHandlers();
   startProduction(false);
+  // Frames are read from a surface of the capture's own, not the window:
+  // their bytes must not depend on the SDL or the X visual underneath.
+  useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
   // Before the first render: the clock's start() is the first read of the seam.
   gClock->ticks = virtualTicks;
   // After SDL's own atexit(SDL_Quit), so it runs first.

@@ -4,6 +4,8 @@
 // messages on both streams, and any stray memory access.
 //   gpu_child_asan image PATH       -> "uploaded WxH" and exit 0, or the loader's exit
 //   gpu_child_asan program VERT FRAG -> "linked" and exit 0, or the library's exit
+//   gpu_child_asan target W H       -> a W x H render target, "made" and exit 0,
+//                                      or its status line and exit
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 
@@ -12,12 +14,13 @@
 #include <cstring>
 
 #include "gpu/ImageLoader.h"
+#include "gpu/RenderTarget.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: %s image PATH | program VERT FRAG\n", argv[0]);
+    fprintf(stderr, "usage: %s image PATH | program VERT FRAG | target W H\n", argv[0]);
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO) < 0 || !SDL_SetVideoMode(64, 64, 0, SDL_OPENGL) || glewInit() != GLEW_OK) {
@@ -37,6 +40,11 @@ int main(int argc, char** argv) {
   if (strcmp(argv[1], "program") == 0 && argc == 4) {
     gShaders.loadProgram(7, argv[2], argv[3]);
     printf("linked\n");
+    return 0;
+  }
+  if (strcmp(argv[1], "target") == 0 && argc == 4) {
+    new RenderTarget(atoi(argv[2]), atoi(argv[3]), GL_NEAREST);
+    printf("made\n");
     return 0;
   }
   fprintf(stderr, "child: unknown mode %s\n", argv[1]);
