@@ -13,9 +13,11 @@
 
 // Every program gets "Tangent" bound to this generic attribute before it is
 // linked, so a display list compiled while no program is current can still
-// send tangents. Not 0 (aliases glVertex) and not 6 or 7, which some drivers
-// alias to fixed-function attributes.
-const int TangentAttribIndex = 5;
+// send tangents. Drivers that alias generic attributes to the fixed-function
+// ones (NVIDIA documents it) take 0 for glVertex, 2 normal, 3 colour, 4
+// secondary colour, 5 fog coordinate and 8-15 texture coordinates; 1, 6 and
+// 7 alias nothing this engine sends. 6 it is.
+const int TangentAttribIndex = 6;
 
 class ShaderLibrary {
  public:

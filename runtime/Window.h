@@ -2,19 +2,23 @@
 // OpenGL state every later module assumes (perspective projection, modelview
 // current, depth test on, culling off) and the OpenGL 2.0 check.
 // It does not retry, fall back to windowed mode or take settings: a set-up
-// failure prints one line and ends the process with status 1.
+// failure prints one line and ends the process with status 1, and so does
+// losing the X display later on.
 #pragma once
 
 const int WindowWidth = 1024;
 const int WindowHeight = 768;
 
 // SDL init, atexit(SDL_Quit), GL attributes, the 1024x768 full-screen mode,
-// cursor hidden. Returns only on success.
+// cursor hidden. Returns only on success. Before SDL starts, the X display
+// must open (no text-mode fallback); once the window is up, a lost display
+// ends the process with one line and status 1.
 void initVideo();
 
 // The fixed projection/modelview/depth state. Needs the context of initVideo.
 void initGLState();
 
-// glewInit and the GL_VERSION_2_0 query. Every shader and framebuffer entry
-// point needs them, so a failure prints its message and exits with status 1.
+// glewInit, the GL_VERSION_2_0 query and GL_EXT_framebuffer_object. Every
+// shader and framebuffer entry point needs them, so a failure prints its
+// message and exits with status 1.
 void initGlew();

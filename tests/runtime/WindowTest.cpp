@@ -32,7 +32,9 @@ TEST_F(WindowStateTest, FixedStateMatchesWhatEveryPassAssumes) {
 }
 
 // The demo program itself, in a child process: set-up failures print their
-// one line and end with status 1.
+// one line and end with status 1, before any render target is made. (The
+// missing and unreachable X display are rows of the end-to-end bad-data
+// tables.)
 struct FailureCase {
   const char* name;
   std::vector<std::string> env;
@@ -42,14 +44,17 @@ struct FailureCase {
 TEST(WindowFailure, SetUpFailuresPrintOneLineAndExitOne) {
   const FailureCase cases[] = {
       {"dummy video driver", {"SDL_VIDEODRIVER=dummy"}, "Couldn't set video mode: OpenGL not available\n"},
-      {"no display", {"DISPLAY="}, "Couldn't set video mode: OpenGL not available\n"},
       {"OpenGL 1.5 only", {"MESA_GL_VERSION_OVERRIDE=1.5"}, "Error: OpenGL 2.0 not supported\n"},
+      {"2.0 without framebuffer objects",
+       {"LD_PRELOAD=" NO_FBO_PRELOAD},
+       "Error: OpenGL extension GL_EXT_framebuffer_object not supported (needed for render targets)\n"},
   };
   for (const FailureCase& c : cases) {
     ProcessResult r = runProcess({DEMO_EXE}, c.env, BUILD_DIR, 60);
     ASSERT_TRUE(r.exited) << c.name;
     EXPECT_EQ(r.exitCode, 1) << c.name;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": stderr was: " << r.err;
+    EXPECT_EQ(r.out.find("Framebuffer"), std::string::npos) << c.name << ": stdout was: " << r.out;
   }
 }
 
