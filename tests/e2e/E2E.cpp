@@ -38,12 +38,17 @@ PrivateDisplay::PrivateDisplay() {
   if (!number.empty()) name_ = ":" + number;
 }
 
-PrivateDisplay::~PrivateDisplay() {
+PrivateDisplay::~PrivateDisplay() { stop(); }
+
+void PrivateDisplay::stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 }
+
+std::string sdl12CompatEnv() { return "LD_LIBRARY_PATH=" SDL12_COMPAT_DIR; }
 
 size_t countOf(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -27,6 +27,8 @@ class PrivateDisplay {
   // "DISPLAY=:N" for a child's environment; "DISPLAY=" if the server failed.
   std::string env() const { return "DISPLAY=" + name_; }
   bool ok() const { return !name_.empty(); }
+  // Ends the server now, as a display that goes away under a running program.
+  void stop();
 
  private:
   pid_t pid_ = -1;
@@ -53,3 +55,8 @@ struct Picture {
   int countAtLeast(int x0, int y0, int x1, int y1, int level) const;
 };
 Picture readPicture(const std::string& path);  // width 0 when unreadable
+
+// The environment entry that loads sdl12-compat in place of the build SDL
+// into a child (the same binaries): "LD_LIBRARY_PATH=<its folder>", empty
+// folder where the build SDL is sdl12-compat already.
+std::string sdl12CompatEnv();

@@ -1,0 +1,127 @@
+// The same binaries under the classic SDL 1.2 and under sdl12-compat (the
+// SDL 1.2 API over SDL 2, whose window is a framebuffer object of its own):
+// the capture writes byte-identical stills with no GL error, the demo's frames
+// reach the screen and Escape ends it with status 0, and a display that goes
+// away under the running demo ends it with one line and status 1.
+#include <signal.h>
+#include <time.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/E2E.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct Sdl {
+  const char* name;
+  std::vector<std::string> env;  // what loads it into a child
+};
+
+std::vector<Sdl> bothSdls() { return {{"classic SDL", {}}, {"sdl12-compat", {sdl12CompatEnv()}}}; }
+
+std::vector<std::string> with(std::vector<std::string> env, const std::vector<std::string>& more) {
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
+TEST(SdlCompat, TheLibraryPathLoadsSdl12CompatIntoThePrograms) {
+  // Guards every run below and the *_sdl12compat suites: if the loader still
+  // picked the classic library, they would all pass without testing anything.
+  ProcessResult r = runProcess({"/usr/bin/ldd", DEMO_CAPTURE_EXE}, {sdl12CompatEnv()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  size_t at = r.out.find("libSDL-1.2.so.0 => ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::string path = r.out.substr(at + 19, r.out.find(' ', at + 19) - (at + 19));
+  // sdl12-compat numbers its library file 1.2.50 and up; the classic one is 0.11.x.
+  std::string file = std::filesystem::canonical(path).filename();
+  EXPECT_EQ(file.rfind("libSDL-1.2.so.1.2.", 0), 0u) << path << " -> " << file;
+}
+
+TEST(SdlCompat, TheCaptureWritesTheSameStillsUnderBothSdls) {
+  // The space scene, the title over it and a sphere flash: text, blending and
+  // the whole post chain, at 2 fps to stay quick.
+  const char* const names[] = {"still-010.000.png", "still-023.500.png", "still-051.400.png"};
+  TempDir dir("sdlstills");
+  std::vector<std::string> bytes[2];
+  int k = 0;
+  for (const Sdl& sdl : bothSdls()) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    std::string out = dir / (k == 0 ? "classic" : "compat");
+    ProcessResult r = runProcess({DEMO_CAPTURE_EXE, "--fps", "2", "--at", "10,23.5,51.4", "--png", out, "--quiet"},
+                                 with({display.env()}, sdl.env), BUILD_DIR, 300);
+    ASSERT_TRUE(r.exited) << sdl.name << ": signal " << r.signal;
+    ASSERT_EQ(r.exitCode, 0) << sdl.name << "\n" << r.err;
+    EXPECT_EQ(r.err.find("GL error"), std::string::npos) << sdl.name << "\n" << r.err;
+    for (const char* name : names) {
+      bytes[k].push_back(readFile(out + "/" + name));
+      Picture p = readPicture(out + "/" + name);
+      ASSERT_EQ(p.width, 1024) << sdl.name << " " << name;
+      EXPECT_GT(p.meanLevel(0, 110, 1024, 660), 10.0) << sdl.name << " " << name << " is black";
+    }
+    ++k;
+  }
+  for (size_t i = 0; i < bytes[0].size(); ++i) EXPECT_TRUE(bytes[0][i] == bytes[1][i]) << names[i] << " differs";
+}
+
+// Bright pixels in the upper part of the picture, above where the loading bar
+// sits: none while loading, thousands once the show plays.
+int brightPixelsOnScreen(const PrivateDisplay& display, const std::string& png) {
+  std::string name = display.env().substr(8);
+  ProcessResult r = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "x11grab", "-video_size", "1024x768", "-i",
+                                name, "-frames:v", "1", "-y", png});
+  if (r.exitCode != 0) return -1;
+  Picture p = readPicture(png);
+  if (p.width != 1024) return -1;
+  int n = 0;
+  for (int y = 110; y < 330; ++y)
+    for (int x = 0; x < 1024; ++x) n += p.maxLevel(x, y, x + 1, y + 1) > 20;
+  return n;
+}
+
+TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
+  for (const Sdl& sdl : bothSdls()) {
+    TempDir dir("sdlscreen");
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    Child demo({DEMO_EXE}, with({display.env(), "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}, sdl.env), BUILD_DIR);
+    int bright = 0;
+    for (int i = 0; i < 120 && bright < 5000; ++i) {
+      demo.keepReading(0.5);
+      bright = brightPixelsOnScreen(display, dir / "screen.png");
+    }
+    EXPECT_GE(bright, 5000) << sdl.name << ": the show never reached the screen; see " << dir / "screen.png";
+    ProcessResult key = runProcess({"/usr/bin/xdotool", "key", "Escape"}, {display.env()});
+    EXPECT_EQ(key.exitCode, 0) << key.err;
+    ProcessResult r = demo.finish(30);
+    ASSERT_TRUE(r.exited) << sdl.name << ": signal " << r.signal << " (Escape did not end it)";
+    EXPECT_EQ(r.exitCode, 0) << sdl.name << "\n" << r.err;
+    EXPECT_EQ(r.err, "") << sdl.name;
+  }
+}
+
+TEST(SdlCompat, ALostDisplayEndsTheDemoWithOneLineAndStatusOne) {
+  for (const Sdl& sdl : bothSdls()) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const std::string name = display.env().substr(8);
+    // The music line says prepare is done; the main loop is running after it.
+    Child demo({DEMO_EXE}, with({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env),
+               BUILD_DIR);
+    ASSERT_TRUE(demo.waitForStderr("Music off", 120)) << sdl.name << "\n" << demo.err();
+    demo.keepReading(1.0);
+    const size_t before = demo.err().size();
+    display.stop();
+    ProcessResult r = demo.finish(30);
+    ASSERT_TRUE(r.exited) << sdl.name << ": signal " << r.signal << (r.timedOut ? " (hung)" : "");
+    EXPECT_EQ(r.exitCode, 1) << sdl.name << "\n" << r.err;
+    EXPECT_EQ(r.err.substr(before), "Error: lost the X display " + name +
+                                        " (its server ended or closed the connection); the show stops\n")
+        << sdl.name;
+  }
+}
+
+}  // namespace
