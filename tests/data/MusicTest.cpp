@@ -35,7 +35,7 @@ Pcm decodeGapless(const std::string& path) {
   if (!mh) return pcm;
   mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
   mpg123_format_none(mh);
-  mpg123_format(mh, song::kSampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  mpg123_format(mh, song::SampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
   if (mpg123_open(mh, path.c_str()) == MPG123_OK) {
     int encoding = 0;
     mpg123_getformat(mh, &pcm.rate, &pcm.channels, &encoding);
@@ -63,7 +63,7 @@ std::vector<float> mono(const Pcm& pcm) {
 
 // Second-order (RBJ, Q 0.707) low- or high-pass.
 std::vector<float> filtered(const std::vector<float>& in, double hz, bool highPass) {
-  double w = 2.0 * M_PI * hz / double(song::kSampleRate), alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
+  double w = 2.0 * M_PI * hz / double(song::SampleRate), alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
   double a0 = 1 + alpha, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
   double b0 = (highPass ? (1 + c) / 2 : (1 - c) / 2) / a0, b1 = (highPass ? -(1 + c) : (1 - c)) / a0, b2 = b0;
   std::vector<float> out(in.size());
@@ -87,7 +87,7 @@ std::vector<float> zeroPhase(const std::vector<float>& in, double hz, bool highP
   return out;
 }
 
-size_t frameAt(double seconds) { return size_t(std::llround(seconds * song::kSampleRate)); }
+size_t frameAt(double seconds) { return size_t(std::llround(seconds * song::SampleRate)); }
 
 double rms(const std::vector<float>& s, double from, double to) {
   size_t a = std::min(frameAt(from), s.size()), b = std::min(frameAt(to), s.size());
@@ -126,7 +126,7 @@ class MusicTest : public ::testing::Test {
     float peak = 0;
     for (size_t n = a; n < b; ++n) peak = std::max(peak, std::fabs(s[n]));
     for (size_t n = a; n < b; ++n)
-      if (std::fabs(s[n]) >= 0.5f * peak) return double(n) / song::kSampleRate - t;
+      if (std::fabs(s[n]) >= 0.5f * peak) return double(n) / song::SampleRate - t;
     return 1.0;
   }
 
@@ -142,12 +142,12 @@ std::vector<float>* MusicTest::attackBand_ = nullptr;
 std::vector<float>* MusicTest::highBand_ = nullptr;
 
 TEST_F(MusicTest, DecodesGaplesslyToTheRenderedLengthAt44100HzStereo) {
-  EXPECT_EQ(pcm_->rate, song::kSampleRate);
+  EXPECT_EQ(pcm_->rate, song::SampleRate);
   EXPECT_EQ(pcm_->channels, 2);
   // Exactly the rendered samples: a missing LAME tag leaves the encoder
   // delay and padding in (well over a thousand extra frames).
-  EXPECT_EQ(int64_t(pcm_->frames()), song::kTotalSamples);
-  EXPECT_GE(double(pcm_->frames()) / song::kSampleRate, 180.0);
+  EXPECT_EQ(int64_t(pcm_->frames()), song::TotalSamples);
+  EXPECT_GE(double(pcm_->frames()) / song::SampleRate, 180.0);
 }
 
 TEST_F(MusicTest, KickOnsetsSitWithinTwoMillisecondsOfTheBeatGrid) {

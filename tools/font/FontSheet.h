@@ -27,11 +27,11 @@ struct FontSheetLayout {
 
 class FontSheet {
  public:
-  static const int kCellPixels = 32;
-  static const int kCells = 16;
-  static const int kMargin = 2;
+  static const int CellPixels = 32;
+  static const int Cells = 16;
+  static const int Margin = 2;
 
-  explicit FontSheet(GlyphRasteriser& rasteriser) : rasteriser_(rasteriser) {}
+  explicit FontSheet(GlyphRasteriser& rasteriser) : rasteriser(rasteriser) {}
 
   // Picks the size and placement; false with a one-line reason if even the
   // smallest size tried cannot fit ASCII into the cells.
@@ -39,11 +39,11 @@ class FontSheet {
   // Renders every character into its cell. False with a reason on failure.
   bool paint(Raster& sheet, std::string& error);
 
-  const FontSheetLayout& layout() const { return layout_; }
+  // Set by chooseLayout.
+  FontSheetLayout layout;
 
  private:
   bool fits(const GlyphBitmap& g) const;
 
-  GlyphRasteriser& rasteriser_;
-  FontSheetLayout layout_;
+  GlyphRasteriser& rasteriser;
 };

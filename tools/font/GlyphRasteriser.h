@@ -33,6 +33,6 @@ class GlyphRasteriser {
   bool render(uint32_t charCode, float scale, float shiftX, GlyphBitmap& out);
 
  private:
-  struct FT_LibraryRec_* library_ = nullptr;
-  struct FT_FaceRec_* face_ = nullptr;
+  struct FT_LibraryRec_* library = nullptr;
+  struct FT_FaceRec_* face = nullptr;
 };

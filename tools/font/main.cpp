@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   GlyphRasteriser rasteriser;
   FontSheet sheet(rasteriser);
   std::string error;
-  const int side = FontSheet::kCells * FontSheet::kCellPixels;
+  const int side = FontSheet::Cells * FontSheet::CellPixels;
   Raster image(side, side);
   if (!rasteriser.open(fontPath, error) || !sheet.chooseLayout(error) || !sheet.paint(image, error) ||
       !writeBmp24(argv[1], side, side, image.toBytes(), error)) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-const int kSize = 256;
-const float kPi = 3.14159265f;
+const int Size = 256;
+const float Pi = 3.14159265f;
 
 struct GalaxyShape {
   float tilt;         // inclination; the disc is squashed by cos(tilt)
@@ -31,11 +31,11 @@ Raster paintGalaxy(const GalaxyShape& g) {
   TileNoise clumps(g.seed), dust(g.seed + 1), stars(g.seed + 2);
   const float ca = std::cos(g.angle), sa = std::sin(g.angle);
   const float squash = std::cos(g.tilt);
-  Raster out(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float px = ((x + 0.5f) / kSize) * 2.0f - 1.0f;
-      float py = ((y + 0.5f) / kSize) * 2.0f - 1.0f;
+  Raster out(Size, Size);
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size; ++x) {
+      float px = ((x + 0.5f) / Size) * 2.0f - 1.0f;
+      float py = ((y + 0.5f) / Size) * 2.0f - 1.0f;
       // Into the galaxy's own plane: undo the position angle, then the tilt.
       float gx = (px * ca + py * sa) * 1.05f;
       float gy = (-px * sa + py * ca) / squash * 1.05f;
@@ -60,7 +60,7 @@ Raster paintGalaxy(const GalaxyShape& g) {
       float lane = std::pow(0.5f + 0.5f * std::cos(phase + 1.1f), 14.0f);
       float armReach = smoothstep(g.armStart * 0.5f, g.armStart * 1.2f, r) * (1.0f - smoothstep(0.5f, 0.92f, r));
 
-      float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+      float u = (x + 0.5f) / Size, v = (y + 0.5f) / Size;
       float clump = clamp01(0.6f + 0.9f * clumps.fbm(u, v, 5, 5));
       float knot = std::pow(clamp01(clumps.fbm(u, v, 20, 2) * 1.8f), 3.0f);
       float dustiness = 1.0f - 0.7f * lane * armReach * clamp01(0.7f + dust.fbm(u, v, 8, 4));

@@ -4,13 +4,13 @@
 #include "content/Manifest.h"
 #include "tools/images/Recipes.h"
 
-const ImageRecipe kImageRecipes[] = {
+const ImageRecipe ImageRecipes[] = {
     {RockWallSlot, makeRockWall},         {CloudSlot, makeClouds},           {GlowSpriteSlot, makeGlowSprite},
     {PuffSpriteSlot, makePuffSprite},     {SpiralGalaxySlot, makeSpiralGalaxy}, {BarredGalaxySlot, makeBarredGalaxy},
     {BlobSpriteSlot, makeBlobSprite},     {BeamStreakSlot, makeBeamStreaks}, {TerrainHeightSlot, makeTerrainHeight},
 };
 
-const int kImageRecipeCount = sizeof(kImageRecipes) / sizeof(kImageRecipes[0]);
+const int ImageRecipeCount = sizeof(ImageRecipes) / sizeof(ImageRecipes[0]);
 
 const char* recipeFileName(const ImageRecipe& recipe) {
   for (const ImageFile& image : StartupImages)

@@ -15,12 +15,12 @@ float smoothstep(float edge0, float edge1, float v) {
 }
 
 Raster::Raster(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Color{0, 0, 0}) {}
+    : width(width), height(height), pixels(static_cast<size_t>(width) * height, Color{0, 0, 0}) {}
 
 std::vector<uint8_t> Raster::toBytes() const {
   std::vector<uint8_t> out;
-  out.reserve(pixels_.size() * 3);
-  for (const Color& c : pixels_) {
+  out.reserve(pixels.size() * 3);
+  for (const Color& c : pixels) {
     out.push_back(static_cast<uint8_t>(std::lround(clamp01(c.r) * 255.0f)));
     out.push_back(static_cast<uint8_t>(std::lround(clamp01(c.g) * 255.0f)));
     out.push_back(static_cast<uint8_t>(std::lround(clamp01(c.b) * 255.0f)));

@@ -20,21 +20,21 @@ class Raster {
  public:
   Raster(int width, int height);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  Color at(int x, int y) const { return pixels_[index(x, y)]; }
-  void set(int x, int y, Color c) { pixels_[index(x, y)] = c; }
+  // Fixed at construction.
+  int width;
+  int height;
+
+  Color at(int x, int y) const { return pixels[index(x, y)]; }
+  void set(int x, int y, Color c) { pixels[index(x, y)] = c; }
   void setGrey(int x, int y, float v) { set(x, y, Color{v, v, v}); }
 
   // Channels clamped to [0, 1] and rounded to the nearest 8-bit step.
   std::vector<uint8_t> toBytes() const;
 
  private:
-  size_t index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
+  size_t index(int x, int y) const { return static_cast<size_t>(y) * width + x; }
 
-  int width_;
-  int height_;
-  std::vector<Color> pixels_;
+  std::vector<Color> pixels;
 };
 
 float clamp01(float v);

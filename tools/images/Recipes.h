@@ -23,8 +23,8 @@ struct ImageRecipe {
   Raster (*make)();
 };
 
-extern const ImageRecipe kImageRecipes[];
-extern const int kImageRecipeCount;
+extern const ImageRecipe ImageRecipes[];
+extern const int ImageRecipeCount;
 
 // The file name inside the data folder of the recipe's slot ("cloud.BMP"),
 // or nullptr when the manifest has no image in that slot.

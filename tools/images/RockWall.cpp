@@ -12,8 +12,8 @@
 
 namespace {
 
-const int kSize = 512;
-const int kCourses = 8;
+const int Size = 512;
+const int Courses = 8;
 
 struct Course {
   float offset;
@@ -23,7 +23,7 @@ struct Course {
 
 std::vector<Course> layCourses() {
   std::vector<Course> courses;
-  for (int k = 0; k < kCourses; ++k) {
+  for (int k = 0; k < Courses; ++k) {
     Course c;
     c.seed = hashPoint(k, 17, 0x70c4u);
     c.offset = hashUnit(k, 3, 0x70c4u);
@@ -50,10 +50,10 @@ struct StoneHit {
 };
 
 StoneHit findStone(const std::vector<Course>& courses, float u, float v) {
-  float cv = v * kCourses;
+  float cv = v * Courses;
   int k = static_cast<int>(std::floor(cv));
   float fy = cv - k;
-  k = ((k % kCourses) + kCourses) % kCourses;
+  k = ((k % Courses) + Courses) % Courses;
   const Course& c = courses[k];
   float s = u - c.offset;
   s -= std::floor(s);
@@ -65,8 +65,8 @@ StoneHit findStone(const std::vector<Course>& courses, float u, float v) {
     }
   float start = c.joints[i];
   float end = i + 1 < c.joints.size() ? c.joints[i + 1] : 1.0f;
-  float dx = std::fmin(s - start, end - s) * kSize;
-  float dy = std::fmin(fy, 1.0f - fy) * (kSize / kCourses);
+  float dx = std::fmin(s - start, end - s) * Size;
+  float dy = std::fmin(fy, 1.0f - fy) * (Size / Courses);
   // Soft minimum rounds the block corners.
   float edge = -2.5f * std::log(std::exp(-dx / 2.5f) + std::exp(-dy / 2.5f));
   return StoneHit{edge, c.seed ^ static_cast<uint32_t>(i * 2654435761u)};
@@ -81,11 +81,11 @@ Raster makeRockWall() {
   const Color mortar{0.55f, 0.53f, 0.49f};
   TileNoise jitterX(0x11u), jitterY(0x12u), grain(0x13u), stains(0x14u), pits(0x15u);
 
-  std::vector<float> height(kSize * kSize);
-  std::vector<Color> albedo(kSize * kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+  std::vector<float> height(Size * Size);
+  std::vector<Color> albedo(Size * Size);
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size; ++x) {
+      float u = (x + 0.5f) / Size, v = (y + 0.5f) / Size;
       float ju = 0.012f * jitterX.fbm(u, v, 8, 4);
       float jv = 0.012f * jitterY.fbm(u, v, 8, 4);
       StoneHit hit = findStone(courses, u + ju, v + jv);
@@ -96,23 +96,23 @@ Raster makeRockWall() {
 
       float stoneHeight = 0.35f + 0.65f * blockiness + 0.10f * g - 0.12f * pit * pit * pit;
       float mortarHeight = 0.08f + 0.04f * g;
-      height[y * kSize + x] = mortarHeight + (stoneHeight - mortarHeight) * (1.0f - mortarMask);
+      height[y * Size + x] = mortarHeight + (stoneHeight - mortarHeight) * (1.0f - mortarMask);
 
       Color base = palette[hit.stone % 6];
       float shadeJitter = 0.9f + 0.2f * ((hit.stone >> 8) % 256) / 255.0f;
       float stain = 0.88f + 0.12f * stains.fbm(u, v, 4, 4);
       Color stone = base * (shadeJitter * stain * (0.92f + 0.16f * g));
       Color m = mortar * (0.9f + 0.2f * g);
-      albedo[y * kSize + x] = mix(stone, m, mortarMask);
+      albedo[y * Size + x] = mix(stone, m, mortarMask);
     }
 
   // Light from the upper left and in front; the texture is seen upright on
   // the walls, so "up" is row 0.
   const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
-  Raster out(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      auto h = [&](int xx, int yy) { return height[((yy + kSize) % kSize) * kSize + (xx + kSize) % kSize]; };
+  Raster out(Size, Size);
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size; ++x) {
+      auto h = [&](int xx, int yy) { return height[((yy + Size) % Size) * Size + (xx + Size) % Size]; };
       float nx = (h(x - 1, y) - h(x + 1, y)) * 6.0f;
       float ny = (h(x, y - 1) - h(x, y + 1)) * 6.0f;
       float nz = 1.0f;
@@ -120,7 +120,7 @@ Raster makeRockWall() {
       float diffuse = (nx * lx + ny * ly + nz * lz) / len;
       float occlusion = 0.72f + 0.28f * clamp01(h(x, y) * 1.4f);
       float light = (0.35f + 0.75f * clamp01(diffuse)) * occlusion;
-      out.set(x, y, albedo[y * kSize + x] * light);
+      out.set(x, y, albedo[y * Size + x] * light);
     }
   return out;
 }

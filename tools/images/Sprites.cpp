@@ -10,17 +10,17 @@
 
 namespace {
 
-const int kSpriteSize = 128;
+const int SpriteSize = 128;
 
 // Pixel centre in [-1, 1] across the sprite.
-float centred(int i) { return ((i + 0.5f) / kSpriteSize) * 2.0f - 1.0f; }
+float centred(int i) { return ((i + 0.5f) / SpriteSize) * 2.0f - 1.0f; }
 
 }  // namespace
 
 Raster makeGlowSprite() {
-  Raster out(kSpriteSize, kSpriteSize);
-  for (int y = 0; y < kSpriteSize; ++y)
-    for (int x = 0; x < kSpriteSize; ++x) {
+  Raster out(SpriteSize, SpriteSize);
+  for (int y = 0; y < SpriteSize; ++y)
+    for (int x = 0; x < SpriteSize; ++x) {
       float px = centred(x), py = centred(y);
       float r2 = px * px + py * py;
       // A hot core over a wide halo; the halo's (1 - r^2)^3 reaches 0 with a
@@ -41,28 +41,28 @@ Raster makePuffSprite() {
                         {0.12f, 0.30f, 0.26f, 0.7f},   {-0.18f, -0.30f, 0.24f, 0.6f}, {0.36f, 0.16f, 0.20f, 0.5f},
                         {-0.40f, -0.08f, 0.18f, 0.45f}};
   TileNoise noise(0x9f11u);
-  Raster out(kSpriteSize, kSpriteSize);
+  Raster out(SpriteSize, SpriteSize);
   float peak = 0.0f;
-  std::vector<float> v(kSpriteSize * kSpriteSize);
-  for (int y = 0; y < kSpriteSize; ++y)
-    for (int x = 0; x < kSpriteSize; ++x) {
+  std::vector<float> v(SpriteSize * SpriteSize);
+  for (int y = 0; y < SpriteSize; ++y)
+    for (int x = 0; x < SpriteSize; ++x) {
       float px = centred(x), py = centred(y);
       float density = 0.0f;
       for (const Lobe& l : lobes) {
         float dx = px - l.x, dy = py - l.y;
         density += l.weight * std::exp(-(dx * dx + dy * dy) / (l.radius * l.radius));
       }
-      float u = (x + 0.5f) / kSpriteSize, w = (y + 0.5f) / kSpriteSize;
+      float u = (x + 0.5f) / SpriteSize, w = (y + 0.5f) / SpriteSize;
       float detail = clamp01(0.75f + 0.55f * noise.fbm(u, w, 2, 4, 0.45f));
       float r2 = px * px + py * py;
       float window = r2 < 1.0f ? (1.0f - r2) * (1.0f - r2) : 0.0f;
       float value = density * detail * window;
-      v[y * kSpriteSize + x] = value;
+      v[y * SpriteSize + x] = value;
       if (value > peak) peak = value;
     }
-  for (int y = 0; y < kSpriteSize; ++y)
-    for (int x = 0; x < kSpriteSize; ++x) {
-      float value = v[y * kSpriteSize + x] / peak;
+  for (int y = 0; y < SpriteSize; ++y)
+    for (int x = 0; x < SpriteSize; ++x) {
+      float value = v[y * SpriteSize + x] / peak;
       out.setGrey(x, y, std::pow(value, 0.85f));
     }
   return out;
@@ -73,14 +73,14 @@ Raster makeBlobSprite() {
   // own transpose, because the two beam quads read it with s and t swapped.
   // The window reaches zero 2 pixels inside the border, mirrored about the
   // centre, so the beam's ends and sides fade fully.
-  std::vector<float> w(kSpriteSize);
-  for (int i = 0; i < kSpriteSize; ++i) {
-    float s = clamp01((i + 0.5f - 2.0f) / (kSpriteSize - 4.0f));
+  std::vector<float> w(SpriteSize);
+  for (int i = 0; i < SpriteSize; ++i) {
+    float s = clamp01((i + 0.5f - 2.0f) / (SpriteSize - 4.0f));
     w[i] = std::pow(std::sin(3.14159265f * s), 1.6f);
   }
-  Raster out(kSpriteSize, kSpriteSize);
-  for (int y = 0; y < kSpriteSize; ++y)
-    for (int x = 0; x < kSpriteSize; ++x) {
+  Raster out(SpriteSize, SpriteSize);
+  for (int y = 0; y < SpriteSize; ++y)
+    for (int x = 0; x < SpriteSize; ++x) {
       float px = centred(x), py = centred(y);
       float round = std::exp(-(px * px + py * py) * 1.6f);
       out.setGrey(x, y, w[x] * w[y] * (0.35f + 0.65f * round));

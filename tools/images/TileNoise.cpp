@@ -24,12 +24,12 @@ int wrap(int i, int period) {
 // Gradient at a lattice point: one of 16 evenly spread unit directions, so the
 // noise has no preferred axis.
 float dotGradient(int ix, int iy, uint32_t seed, float dx, float dy) {
-  static const float kDirs[16][2] = {
+  static const float Dirs[16][2] = {
       {1.0f, 0.0f},         {0.9238795f, 0.3826834f},   {0.7071068f, 0.7071068f},   {0.3826834f, 0.9238795f},
       {0.0f, 1.0f},         {-0.3826834f, 0.9238795f},  {-0.7071068f, 0.7071068f},  {-0.9238795f, 0.3826834f},
       {-1.0f, 0.0f},        {-0.9238795f, -0.3826834f}, {-0.7071068f, -0.7071068f}, {-0.3826834f, -0.9238795f},
       {0.0f, -1.0f},        {0.3826834f, -0.9238795f},  {0.7071068f, -0.7071068f},  {0.9238795f, -0.3826834f}};
-  const float* d = kDirs[hashPoint(ix, iy, seed) >> 28];
+  const float* d = Dirs[hashPoint(ix, iy, seed) >> 28];
   return d[0] * dx + d[1] * dy;
 }
 
@@ -43,10 +43,10 @@ float TileNoise::gradient(float x, float y, int periodX, int periodY) const {
   float dx = x - fx, dy = y - fy;
   int xa = wrap(x0, periodX), xb = wrap(x0 + 1, periodX);
   int ya = wrap(y0, periodY), yb = wrap(y0 + 1, periodY);
-  float n00 = dotGradient(xa, ya, seed_, dx, dy);
-  float n10 = dotGradient(xb, ya, seed_, dx - 1.0f, dy);
-  float n01 = dotGradient(xa, yb, seed_, dx, dy - 1.0f);
-  float n11 = dotGradient(xb, yb, seed_, dx - 1.0f, dy - 1.0f);
+  float n00 = dotGradient(xa, ya, seed, dx, dy);
+  float n10 = dotGradient(xb, ya, seed, dx - 1.0f, dy);
+  float n01 = dotGradient(xa, yb, seed, dx, dy - 1.0f);
+  float n11 = dotGradient(xb, yb, seed, dx - 1.0f, dy - 1.0f);
   float u = fade(dx), v = fade(dy);
   float nx0 = n00 + (n10 - n00) * u;
   float nx1 = n01 + (n11 - n01) * u;
@@ -59,7 +59,7 @@ float TileNoise::fbm(float u, float v, int period, int octaves, float gain) cons
   int p = period;
   for (int o = 0; o < octaves; ++o) {
     // Each octave gets its own lattice (seed offset) so crests do not line up.
-    TileNoise octave(seed_ + 7919u * static_cast<uint32_t>(o));
+    TileNoise octave(seed + 7919u * static_cast<uint32_t>(o));
     sum += octave.gradient(u * p, v * p, p) * weight;
     total += weight;
     weight *= gain;
@@ -72,7 +72,7 @@ float TileNoise::ridged(float u, float v, int period, int octaves, float gain) c
   float sum = 0.0f, weight = 1.0f, total = 0.0f;
   int p = period;
   for (int o = 0; o < octaves; ++o) {
-    TileNoise octave(seed_ + 104729u * static_cast<uint32_t>(o + 1));
+    TileNoise octave(seed + 104729u * static_cast<uint32_t>(o + 1));
     float n = 1.0f - std::fabs(octave.gradient(u * p, v * p, p));
     sum += n * n * weight;
     total += weight;

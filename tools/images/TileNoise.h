@@ -15,7 +15,7 @@ float hashUnit(int x, int y, uint32_t seed);
 
 class TileNoise {
  public:
-  explicit TileNoise(uint32_t seed) : seed_(seed) {}
+  explicit TileNoise(uint32_t seed) : seed(seed) {}
 
   // Gradient noise in about [-1, 1] at (x, y), wrapping every `period` cells.
   float gradient(float x, float y, int period) const { return gradient(x, y, period, period); }
@@ -31,5 +31,5 @@ class TileNoise {
   float ridged(float u, float v, int period, int octaves, float gain = 0.5f) const;
 
  private:
-  uint32_t seed_;
+  uint32_t seed;
 };

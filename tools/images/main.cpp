@@ -18,7 +18,7 @@ bool writeRecipe(const std::string& dir, const ImageRecipe& recipe) {
   }
   Raster image = recipe.make();
   std::string error;
-  if (!writeBmp24(dir + "/" + fileName, image.width(), image.height(), image.toBytes(), error)) {
+  if (!writeBmp24(dir + "/" + fileName, image.width, image.height, image.toBytes(), error)) {
     fprintf(stderr, "make_images: %s\n", error.c_str());
     return false;
   }
@@ -34,15 +34,15 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
   if (argc == 2) {
-    for (int i = 0; i < kImageRecipeCount; ++i)
-      if (!writeRecipe(dir, kImageRecipes[i])) return 1;
+    for (int i = 0; i < ImageRecipeCount; ++i)
+      if (!writeRecipe(dir, ImageRecipes[i])) return 1;
     return 0;
   }
   for (int a = 2; a < argc; ++a) {
     const ImageRecipe* found = nullptr;
-    for (int i = 0; i < kImageRecipeCount; ++i)
-      if (const char* name = recipeFileName(kImageRecipes[i]); name && strcmp(argv[a], name) == 0)
-        found = &kImageRecipes[i];
+    for (int i = 0; i < ImageRecipeCount; ++i)
+      if (const char* name = recipeFileName(ImageRecipes[i]); name && strcmp(argv[a], name) == 0)
+        found = &ImageRecipes[i];
     if (!found) {
       fprintf(stderr, "make_images: unknown image %s (names are case-sensitive, e.g. cloud.BMP)\n", argv[a]);
       return 1;

@@ -1,14 +1,14 @@
 // Patterns are written beat by beat against half-open ranges of beats
 // [from, to), the same convention as the demo's layer windows, so a part
 // that stops "at 106" plays nothing on beat 106 itself.
-#include "Arrangement.h"
+#include "tools/music/Arrangement.h"
 
 #include <cmath>
 #include <initializer_list>
 
-#include "DrumSynth.h"
-#include "Harmony.h"
-#include "ToneSynth.h"
+#include "tools/music/DrumSynth.h"
+#include "tools/music/Harmony.h"
+#include "tools/music/ToneSynth.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct Tone {
 };
 
 // Over the main progression, 8 bars.
-const Tone kThemeMain[] = {
+const Tone ThemeMain[] = {
     {0, 1.5, 76},  {1.5, .5, 74}, {2, 1, 72},    {3, .5, 71},    {3.5, .5, 72}, {4, 2, 69},    {6, .5, 72},
     {6.5, 1.5, 76}, {8, 1.5, 79}, {9.5, .5, 76}, {10, 1, 74},    {11, 1, 72},   {12, 1.5, 74}, {13.5, .5, 71},
     {14, 1, 67},   {15, .5, 71},  {15.5, .5, 74}, {16, 1, 76},   {17, 1, 81},   {18, .5, 79},  {18.5, .5, 76},
@@ -45,12 +45,12 @@ const Tone kThemeMain[] = {
     {26, 1, 74},   {27, 1, 76},   {28, 2, 74},   {30, 1.5, 71},
 };
 // Over the space progression, 4 bars.
-const Tone kThemeSpace[] = {
+const Tone ThemeSpace[] = {
     {0, 1, 69},   {1, 1, 72},   {2, 1.5, 77}, {3.5, .5, 76}, {4, 1.5, 74}, {5.5, .5, 71},  {6, 2, 67},
     {8, 1, 71},   {9, 1, 76},   {10, 1.5, 79}, {11.5, .5, 76}, {12, 1.5, 72}, {13.5, .5, 71}, {14, 2, 69},
 };
 // Over the terrain progression, 4 bars.
-const Tone kThemeTerrain[] = {
+const Tone ThemeTerrain[] = {
     {0, .5, 77},  {.5, .5, 76}, {1, 1, 74},  {2, 1, 69},   {3, 1, 72},    {4, 1.5, 71},  {5.5, .5, 74},
     {6, 2, 79},   {8, 1, 76},   {9, .5, 79}, {9.5, .5, 76}, {10, 2, 72},  {12, 1, 69},   {13, 1, 71},
     {14, 1, 72},  {15, 1, 76},
@@ -72,7 +72,7 @@ void playTheme(std::vector<Note>& out, const Tone (&theme)[N], double phraseBeat
 }  // namespace
 
 Arrangement::Arrangement() {
-  parts_.reserve(24);
+  parts.reserve(24);
   writeDrums();
   writeBass();
   writeChords();
@@ -89,8 +89,8 @@ Part& Arrangement::add(std::string name, std::unique_ptr<Instrument> instrument,
   part.reverbSend = reverb;
   part.delaySend = delay;
   part.duck = duck;
-  parts_.push_back(std::move(part));
-  return parts_.back();
+  parts.push_back(std::move(part));
+  return parts.back();
 }
 
 void Arrangement::writeDrums() {
@@ -102,7 +102,7 @@ void Arrangement::writeDrums() {
     if (groove || hit) {
       float velocity = b >= 368 ? 1.0f - float(b - 368) * 0.04f : 1.0f;
       kick.notes.push_back({double(b), 0.5, 0, velocity, 0});
-      kickBeats_.push_back(b);
+      kickBeats.push_back(b);
     }
   }
 
@@ -248,11 +248,11 @@ void Arrangement::writeMelodies() {
   Curve cutoff = {{80, 2200}, {106, 2600}, {144, 2400}, {176, 2600}, {219, 2600}, {240, 4200}, {303, 4200},
                   {336, 3000}, {368, 3000}};
   Part& lead = add("lead", std::make_unique<LeadSynth>(cutoff), 1.1f, 0.25f, 0.25f, 0.15f);
-  playTheme(lead.notes, kThemeMain, 32, {80, 106}, 0.8f);
-  playTheme(lead.notes, kThemeSpace, 16, {144, 176}, 0.8f);
-  playTheme(lead.notes, kThemeTerrain, 16, {176, 219}, 0.75f);
-  playTheme(lead.notes, kThemeMain, 32, {240, 303}, 1.0f);
-  playTheme(lead.notes, kThemeMain, 32, {336, 368}, 0.75f, -12.0f);
+  playTheme(lead.notes, ThemeMain, 32, {80, 106}, 0.8f);
+  playTheme(lead.notes, ThemeSpace, 16, {144, 176}, 0.8f);
+  playTheme(lead.notes, ThemeTerrain, 16, {176, 219}, 0.75f);
+  playTheme(lead.notes, ThemeMain, 32, {240, 303}, 1.0f);
+  playTheme(lead.notes, ThemeMain, 32, {336, 368}, 0.75f, -12.0f);
 
   // Bells: slow chord-tone figures for the snow breakdowns, and the theme
   // doubled high in the second half of the drop.
@@ -263,7 +263,7 @@ void Arrangement::writeMelodies() {
     const Chord& chord = Harmony::chordAt(barOf(b));
     bells.notes.push_back({double(b), 0.9, chord.notes[figure[b % 8]] + 12.0f, 0.5f, b % 2 ? 0.5f : -0.5f});
   }
-  playTheme(bells.notes, kThemeMain, 32, {272, 303}, 0.35f, 12.0f);
+  playTheme(bells.notes, ThemeMain, 32, {272, 303}, 0.35f, 12.0f);
 }
 
 void Arrangement::writeEffects() {

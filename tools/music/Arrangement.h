@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Instrument.h"
+#include "tools/music/Instrument.h"
 
 struct Part {
   std::string name;
@@ -28,9 +28,9 @@ class Arrangement {
  public:
   Arrangement();
 
-  std::vector<Part>& parts() { return parts_; }
+  std::vector<Part> parts;
   // Beats on which the kick plays: the sidechain follows them.
-  const std::vector<double>& kickBeats() const { return kickBeats_; }
+  std::vector<double> kickBeats;
 
  private:
   Part& add(std::string name, std::unique_ptr<Instrument> instrument, float gain, float reverb, float delay,
@@ -40,7 +40,4 @@ class Arrangement {
   void writeChords();
   void writeMelodies();
   void writeEffects();
-
-  std::vector<Part> parts_;
-  std::vector<double> kickBeats_;
 };

@@ -9,22 +9,22 @@
 
 class Curve {
  public:
-  Curve(std::initializer_list<std::pair<double, float>> points) : points_(points) {}
+  Curve(std::initializer_list<std::pair<double, float>> points) : points(points) {}
 
   float at(double beat) const {
-    if (points_.empty()) return 0.0f;
-    if (beat <= points_.front().first) return points_.front().second;
-    for (size_t i = 1; i < points_.size(); ++i) {
-      if (beat < points_[i].first) {
-        const auto& a = points_[i - 1];
-        const auto& b = points_[i];
+    if (points.empty()) return 0.0f;
+    if (beat <= points.front().first) return points.front().second;
+    for (size_t i = 1; i < points.size(); ++i) {
+      if (beat < points[i].first) {
+        const auto& a = points[i - 1];
+        const auto& b = points[i];
         double f = (beat - a.first) / (b.first - a.first);
         return float(a.second + (b.second - a.second) * f);
       }
     }
-    return points_.back().second;
+    return points.back().second;
   }
 
  private:
-  std::vector<std::pair<double, float>> points_;
+  std::vector<std::pair<double, float>> points;
 };

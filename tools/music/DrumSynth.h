@@ -3,7 +3,7 @@
 // the note length except where it says so; pitch shifts its tuning.
 #pragma once
 
-#include "Instrument.h"
+#include "tools/music/Instrument.h"
 
 // Sine with a fast downward pitch sweep and a click. It starts at phase 0 on
 // the note's exact sample, so the onset sits on the beat grid.
@@ -27,11 +27,11 @@ class SnareDrum : public Instrument {
 // Metallic partials plus high-passed noise; decay sets closed or open.
 class HiHat : public Instrument {
  public:
-  explicit HiHat(float decay) : decay_(decay) {}
+  explicit HiHat(float decay) : decay(decay) {}
   void render(const Note& note, StereoBuffer& out) const override;
 
  private:
-  float decay_;
+  float decay;
 };
 
 // Wide decorrelated noise wash with a long decay.

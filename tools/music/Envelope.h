@@ -10,49 +10,48 @@ class Envelope {
  public:
   // Times in seconds; decay and release are time constants (to 1/e).
   Envelope(float attack, float decay, float sustain, float release, float sampleRate)
-      : attackStep_(attack > 0.0f ? 1.0f / (attack * sampleRate) : 1.0f),
-        decayCoef_(std::exp(-1.0f / (std::fmax(decay, 1e-4f) * sampleRate))),
-        releaseCoef_(std::exp(-1.0f / (std::fmax(release, 1e-4f) * sampleRate))),
-        sustain_(sustain) {}
+      : attackStep(attack > 0.0f ? 1.0f / (attack * sampleRate) : 1.0f),
+        decayCoef(std::exp(-1.0f / (std::fmax(decay, 1e-4f) * sampleRate))),
+        releaseCoef(std::exp(-1.0f / (std::fmax(release, 1e-4f) * sampleRate))),
+        sustain(sustain) {}
 
   float next() {
-    if (releasing_) {
-      level_ = level_ > 1e-9f ? level_ * releaseCoef_ : 0.0f;
-    } else if (attacking_) {
-      level_ += attackStep_;
-      if (level_ >= 1.0f) {
-        level_ = 1.0f;
-        attacking_ = false;
+    if (releasing) {
+      level = level > 1e-9f ? level * releaseCoef : 0.0f;
+    } else if (attacking) {
+      level += attackStep;
+      if (level >= 1.0f) {
+        level = 1.0f;
+        attacking = false;
       }
     } else {
-      level_ = sustain_ + (level_ - sustain_) * decayCoef_;
+      level = sustain + (level - sustain) * decayCoef;
     }
-    return level_;
+    return level;
   }
 
-  void release() { releasing_ = true; }
-  float level() const { return level_; }
+  void release() { releasing = true; }
 
  private:
-  float attackStep_, decayCoef_, releaseCoef_, sustain_;
-  float level_ = 0.0f;
-  bool attacking_ = true;
-  bool releasing_ = false;
+  float attackStep, decayCoef, releaseCoef, sustain;
+  float level = 0.0f;
+  bool attacking = true;
+  bool releasing = false;
 };
 
 // A one-shot exponential decay from 1, for pitch sweeps and filter plucks.
 class Decay {
  public:
   Decay(float timeConstant, float sampleRate)
-      : coef_(std::exp(-1.0f / (std::fmax(timeConstant, 1e-5f) * sampleRate))) {}
+      : coef(std::exp(-1.0f / (std::fmax(timeConstant, 1e-5f) * sampleRate))) {}
   float next() {
-    float v = value_;
+    float v = value;
     // Flushed before it turns denormal: denormal arithmetic is ~100x slower.
-    value_ = value_ > 1e-9f ? value_ * coef_ : 0.0f;
+    value = value > 1e-9f ? value * coef : 0.0f;
     return v;
   }
 
  private:
-  float coef_;
-  float value_ = 1.0f;
+  float coef;
+  float value = 1.0f;
 };

@@ -9,14 +9,14 @@ class StateVariableFilter {
   void setCutoff(float hz, float q, float sampleRate);
 
   void process(float in, float& low, float& band, float& high) {
-    float v3 = in - ic2_;
-    float v1 = a1_ * ic1_ + a2_ * v3;
-    float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-    ic1_ = 2.0f * v1 - ic1_;
-    ic2_ = 2.0f * v2 - ic2_;
+    float v3 = in - ic2;
+    float v1 = a1 * ic1 + a2 * v3;
+    float v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0f * v1 - ic1;
+    ic2 = 2.0f * v2 - ic2;
     low = v2;
     band = v1;
-    high = in - k_ * v1 - v2;
+    high = in - k * v1 - v2;
   }
 
   float lowPass(float in) {
@@ -36,21 +36,21 @@ class StateVariableFilter {
   }
 
  private:
-  float ic1_ = 0.0f, ic2_ = 0.0f;
-  float a1_ = 1.0f, a2_ = 0.0f, a3_ = 0.0f, k_ = 2.0f;
+  float ic1 = 0.0f, ic2 = 0.0f;
+  float a1 = 1.0f, a2 = 0.0f, a3 = 0.0f, k = 2.0f;
 };
 
 class DcBlocker {
  public:
   explicit DcBlocker(float cutoffHz, float sampleRate);
   float process(float in) {
-    float out = in - x1_ + r_ * y1_;
-    x1_ = in;
-    y1_ = out;
+    float out = in - x1 + r * y1;
+    x1 = in;
+    y1 = out;
     return out;
   }
 
  private:
-  float r_;
-  float x1_ = 0.0f, y1_ = 0.0f;
+  float r;
+  float x1 = 0.0f, y1 = 0.0f;
 };

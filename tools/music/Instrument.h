@@ -4,7 +4,7 @@
 // rendered in any order and every part on its own thread.
 #pragma once
 
-#include "StereoBuffer.h"
+#include "tools/music/StereoBuffer.h"
 
 struct Note {
   double beat;         // start, in beats from sample 0

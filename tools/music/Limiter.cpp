@@ -2,17 +2,17 @@
 // window minima that all contain that peak, so it is never above the gain
 // that peak needs. Release smoothing only lowers gains further, which keeps
 // the guarantee.
-#include "Limiter.h"
+#include "tools/music/Limiter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
-#include "SongTiming.h"
+#include "tools/music/SongTiming.h"
 
 namespace {
 
-constexpr int kTaps = 16;  // interpolation taps around each fractional point
+constexpr int Taps = 16;  // interpolation taps around each fractional point
 
 // Hann-windowed sinc kernels for the points a quarter, half and three
 // quarters of the way to the next sample.
@@ -20,24 +20,24 @@ struct Interpolator {
   Interpolator() {
     for (int phase = 0; phase < 3; ++phase) {
       double f = 0.25 * (phase + 1);
-      for (int k = 0; k < kTaps; ++k) {
-        double x = double(k - kTaps / 2 + 1) - f;
+      for (int k = 0; k < Taps; ++k) {
+        double x = double(k - Taps / 2 + 1) - f;
         double sinc = std::sin(M_PI * x) / (M_PI * x);
-        double window = 0.5 + 0.5 * std::cos(M_PI * x / (kTaps / 2));
+        double window = 0.5 + 0.5 * std::cos(M_PI * x / (Taps / 2));
         kernel[phase][k] = float(sinc * window);
       }
     }
   }
-  float kernel[3][kTaps];
+  float kernel[3][Taps];
 };
 
 float channelPeak(const std::vector<float>& s, int64_t n, const Interpolator& ip) {
   float peak = std::fabs(s[size_t(n)]);
-  const int64_t first = n - kTaps / 2 + 1;
-  if (first < 0 || first + kTaps > int64_t(s.size())) return peak;
+  const int64_t first = n - Taps / 2 + 1;
+  if (first < 0 || first + Taps > int64_t(s.size())) return peak;
   for (const auto& kernel : ip.kernel) {
     float v = 0.0f;
-    for (int k = 0; k < kTaps; ++k) v += kernel[k] * s[size_t(first + k)];
+    for (int k = 0; k < Taps; ++k) v += kernel[k] * s[size_t(first + k)];
     peak = std::max(peak, std::fabs(v));
   }
   return peak;
@@ -46,9 +46,9 @@ float channelPeak(const std::vector<float>& s, int64_t n, const Interpolator& ip
 }  // namespace
 
 Limiter::Limiter(float ceilingDb, float lookaheadSeconds, float releaseSeconds)
-    : ceiling_(std::pow(10.0f, ceilingDb / 20.0f)),
-      lookahead_(std::max(1, int(lookaheadSeconds * song::kSampleRate))),
-      releaseCoef_(1.0f - std::exp(-1.0f / (releaseSeconds * song::kSampleRate))) {}
+    : ceiling(std::pow(10.0f, ceilingDb / 20.0f)),
+      lookahead(std::max(1, int(lookaheadSeconds * song::SampleRate))),
+      releaseCoef(1.0f - std::exp(-1.0f / (releaseSeconds * song::SampleRate))) {}
 
 std::vector<float> Limiter::detectPeaks(const StereoBuffer& in) {
   static const Interpolator ip;
@@ -71,14 +71,14 @@ std::vector<float> Limiter::detectPeaks(const StereoBuffer& in) {
 
 std::vector<float> Limiter::gains(const std::vector<float>& peaks, float inputGain) const {
   const size_t frames = peaks.size();
-  const size_t window = size_t(lookahead_);
+  const size_t window = size_t(lookahead);
   // Minimum of the needed gain over [n, n + window), van Herk / Gil-Werman:
   // prefix minima within each block of the window length and suffix minima,
   // combined, cost three passes whatever the window.
   std::vector<float> need(frames), prefix(frames), suffix(frames);
   for (size_t n = 0; n < frames; ++n) {
     float p = peaks[n] * inputGain;
-    need[n] = p > ceiling_ ? ceiling_ / p : 1.0f;
+    need[n] = p > ceiling ? ceiling / p : 1.0f;
   }
   for (size_t n = 0; n < frames; ++n) prefix[n] = n % window == 0 ? need[n] : std::min(prefix[n - 1], need[n]);
   for (size_t n = frames; n-- > 0;)
@@ -92,7 +92,7 @@ std::vector<float> Limiter::gains(const std::vector<float>& peaks, float inputGa
   for (size_t n = 0; n < frames; ++n) {
     size_t last = std::min(frames - 1, n + window - 1);
     float target = std::min(suffix[n], prefix[last]);
-    released = target < released ? target : released + (target - released) * releaseCoef_;
+    released = target < released ? target : released + (target - released) * releaseCoef;
     size_t slot = n % window;
     boxSum += double(released) - double(history[slot]);
     history[slot] = released;
@@ -125,7 +125,7 @@ struct Biquad {
 
 // The two K-weighting stages (head shelf, then the RLB high-pass), derived
 // for the actual sample rate rather than the 48 kHz table.
-void kWeighting(double rate, Biquad& shelf, Biquad& highPass) {
+void Weighting(double rate, Biquad& shelf, Biquad& highPass) {
   {
     double g = 3.999843853973347, q = 0.7071752369554196, fc = 1681.974450955533;
     double a = std::pow(10.0, g / 40.0), w = 2.0 * M_PI * fc / rate, alpha = std::sin(w) / (2.0 * q);
@@ -145,10 +145,10 @@ void kWeighting(double rate, Biquad& shelf, Biquad& highPass) {
 }  // namespace
 
 double LoudnessMeter::integrated(const StereoBuffer& in, const std::vector<float>& gains) {
-  const double rate = song::kSampleRate;
+  const double rate = song::SampleRate;
   Biquad shelfL, highL, shelfR, highR;
-  kWeighting(rate, shelfL, highL);
-  kWeighting(rate, shelfR, highR);
+  Weighting(rate, shelfL, highL);
+  Weighting(rate, shelfR, highR);
   // Energy per 100 ms hop; a 400 ms block is four consecutive hops.
   const int64_t hop = int64_t(0.1 * rate);
   std::vector<double> hops;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "StereoBuffer.h"
+#include "tools/music/StereoBuffer.h"
 
 class Limiter {
  public:
@@ -23,9 +23,9 @@ class Limiter {
   static StereoBuffer apply(const StereoBuffer& in, const std::vector<float>& gains);
 
  private:
-  float ceiling_;
-  int lookahead_;
-  float releaseCoef_;
+  float ceiling;
+  int lookahead;
+  float releaseCoef;
 };
 
 class LoudnessMeter {

@@ -1,28 +1,28 @@
 // The master is normalised by measuring, not by a hand-tuned constant: the
 // limiter lowers the loudness a little as it works, so the make-up gain is
 // corrected over a few measure-and-limit rounds until it sits on target.
-#include "Mixer.h"
+#include "tools/music/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
-#include "Curve.h"
-#include "Filter.h"
-#include "Limiter.h"
-#include "Reverb.h"
-#include "SongTiming.h"
+#include "tools/music/Curve.h"
+#include "tools/music/Filter.h"
+#include "tools/music/Limiter.h"
+#include "tools/music/Reverb.h"
+#include "tools/music/SongTiming.h"
 
 namespace {
 
-constexpr float kRate = float(song::kSampleRate);
+constexpr float Rate = float(song::SampleRate);
 
 // Gain curve of the kick sidechain: dips just before the kick's first sample
 // (no click in held notes) and recovers over about a quarter of a second.
 std::vector<float> duckEnvelope(const std::vector<double>& kicks, int64_t frames) {
   std::vector<float> env(size_t(frames), 0.0f);
-  const int64_t lead = int64_t(0.002f * kRate), hold = int64_t(0.02f * kRate);
-  const int64_t length = int64_t(0.45f * kRate);
+  const int64_t lead = int64_t(0.002f * Rate), hold = int64_t(0.02f * Rate);
+  const int64_t length = int64_t(0.45f * Rate);
   for (double beat : kicks) {
     int64_t at = song::beatToSample(beat);
     for (int64_t i = -lead; i < length; ++i) {
@@ -31,7 +31,7 @@ std::vector<float> duckEnvelope(const std::vector<double>& kicks, int64_t frames
       float v;
       if (i < 0) v = float(i + lead) / float(lead);
       else if (i < hold) v = 1.0f;
-      else v = std::exp(-float(i - hold) / (0.085f * kRate));
+      else v = std::exp(-float(i - hold) / (0.085f * Rate));
       env[size_t(n)] = std::max(env[size_t(n)], v);
     }
   }
@@ -45,9 +45,9 @@ void renderPart(const Part& part, StereoBuffer& out) {
 }  // namespace
 
 StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
-  const int64_t frames = song::kTotalSamples;
-  std::vector<Part>& parts = arrangement.parts();
-  const std::vector<float> duck = duckEnvelope(arrangement.kickBeats(), frames);
+  const int64_t frames = song::TotalSamples;
+  std::vector<Part>& parts = arrangement.parts;
+  const std::vector<float> duck = duckEnvelope(arrangement.kickBeats, frames);
 
   StereoBuffer dry(frames), reverbSend(frames), delaySend(frames);
   // Bounded batches keep memory at a few hundred MB: one full-length stereo
@@ -96,16 +96,16 @@ StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
                        {303, 1.0f},   {303.5, 0.68f}, {336, 0.72f}, {336.5, 0.9f}, {368, 0.9f}};
   const Curve fade = {{0, 1}, {377, 1}, {389, 0}};
   StateVariableFilter lowL, lowR;
-  DcBlocker dcL(8.0f, kRate), dcR(8.0f, kRate);
+  DcBlocker dcL(8.0f, Rate), dcR(8.0f, Rate);
   StereoBuffer master(frames);
   float gain = 1.0f;
   for (int64_t n = 0; n < frames; ++n) {
     // Automation is read once per 32 frames (0.7 ms), which no ear resolves.
     if (n % 32 == 0) {
-      double beat = double(n) / (song::kBeatSeconds * song::kSampleRate);
+      double beat = double(n) / (song::BeatSeconds * song::SampleRate);
       float hz = masterCutoff.at(beat);
-      lowL.setCutoff(hz, 0.707f, kRate);
-      lowR.setCutoff(hz, 0.707f, kRate);
+      lowL.setCutoff(hz, 0.707f, Rate);
+      lowR.setCutoff(hz, 0.707f, Rate);
       float f = fade.at(beat);
       gain = f * f * level.at(beat);  // a squared ramp sounds like an even fade
     }
@@ -116,7 +116,7 @@ StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
     master.right[size_t(n)] = dcR.process(lowR.lowPass(r)) * gain;
   }
 
-  const Limiter limiter(ceilingDb_, 0.0015f, 0.12f);
+  const Limiter limiter(ceilingDb, 0.0015f, 0.12f);
   const std::vector<float> peaks = Limiter::detectPeaks(master);
   // First guess from the unlimited loudness, one correction for what the
   // limiter takes away, then the final gain curve.
@@ -124,7 +124,7 @@ StereoBuffer Mixer::mix(Arrangement& arrangement, MasterReport& report) const {
   float makeUp = 1.0f;
   for (int round = 0; round < 2; ++round) {
     report.loudness = LoudnessMeter::integrated(master, gains);
-    makeUp *= std::pow(10.0f, float(targetLufs_ - report.loudness) / 20.0f);
+    makeUp *= std::pow(10.0f, float(targetLufs - report.loudness) / 20.0f);
     gains = limiter.gains(peaks, makeUp);
   }
   report.gain = makeUp;

@@ -5,8 +5,8 @@
 // the result is the same bytes whatever the scheduling.
 #pragma once
 
-#include "Arrangement.h"
-#include "StereoBuffer.h"
+#include "tools/music/Arrangement.h"
+#include "tools/music/StereoBuffer.h"
 
 struct MasterReport {
   double loudness;  // integrated LUFS measured before the last gain correction
@@ -15,11 +15,11 @@ struct MasterReport {
 
 class Mixer {
  public:
-  Mixer(float targetLufs, float ceilingDb) : targetLufs_(targetLufs), ceilingDb_(ceilingDb) {}
+  Mixer(float targetLufs, float ceilingDb) : targetLufs(targetLufs), ceilingDb(ceilingDb) {}
 
   StereoBuffer mix(Arrangement& arrangement, MasterReport& report) const;
 
  private:
-  float targetLufs_;
-  float ceilingDb_;
+  float targetLufs;
+  float ceilingDb;
 };

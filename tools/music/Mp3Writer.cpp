@@ -1,6 +1,6 @@
 // The file is written to a temporary name and renamed at the end, so an
 // interrupted build never leaves a truncated music file that looks current.
-#include "Mp3Writer.h"
+#include "tools/music/Mp3Writer.h"
 
 #include <lame/lame.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "SongTiming.h"
+#include "tools/music/SongTiming.h"
 
 namespace {
 
@@ -39,17 +39,17 @@ bool Mp3Writer::write(const std::string& path, const StereoBuffer& pcm, std::str
     error = "lame_init failed: out of memory?";
     return false;
   }
-  lame_set_num_channels(gf.get(), song::kChannels);
-  lame_set_in_samplerate(gf.get(), song::kSampleRate);
-  lame_set_out_samplerate(gf.get(), song::kSampleRate);
+  lame_set_num_channels(gf.get(), song::Channels);
+  lame_set_in_samplerate(gf.get(), song::SampleRate);
+  lame_set_out_samplerate(gf.get(), song::SampleRate);
   lame_set_mode(gf.get(), JOINT_STEREO);
-  lame_set_brate(gf.get(), bitrate_);
+  lame_set_brate(gf.get(), bitrate);
   lame_set_VBR(gf.get(), vbr_off);
   lame_set_quality(gf.get(), 7);
   lame_set_bWriteVbrTag(gf.get(), 1);
   lame_set_write_id3tag_automatic(gf.get(), 0);
   if (lame_init_params(gf.get()) < 0) {
-    error = "lame_init_params rejected the settings (" + std::to_string(bitrate_) + " kbps, 44.1 kHz stereo)";
+    error = "lame_init_params rejected the settings (" + std::to_string(bitrate) + " kbps, 44.1 kHz stereo)";
     return false;
   }
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "StereoBuffer.h"
+#include "tools/music/StereoBuffer.h"
 
 class Mp3Writer {
  public:
-  explicit Mp3Writer(int kilobitsPerSecond) : bitrate_(kilobitsPerSecond) {}
+  explicit Mp3Writer(int kilobitsPerSecond) : bitrate(kilobitsPerSecond) {}
 
   // Checks up front that path can be created, so a bad path fails before
   // the render rather than after it.
@@ -21,5 +21,5 @@ class Mp3Writer {
   bool write(const std::string& path, const StereoBuffer& pcm, std::string& error) const;
 
  private:
-  int bitrate_;
+  int bitrate;
 };

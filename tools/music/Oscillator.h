@@ -6,20 +6,20 @@
 
 #include <cmath>
 
-#include "FastMath.h"
+#include "tools/music/FastMath.h"
 
 class Oscillator {
  public:
   enum class Shape { Sine, Saw, Square, Triangle };
 
-  explicit Oscillator(Shape shape, float phase = 0.0f) : shape_(shape), phase_(phase) {}
+  explicit Oscillator(Shape shape, float phase = 0.0f) : shape(shape), phase(phase) {}
 
-  void setFrequency(float hz, float sampleRate) { increment_ = hz / sampleRate; }
+  void setFrequency(float hz, float sampleRate) { increment = hz / sampleRate; }
 
   float next() {
     float value = sample();
-    phase_ += increment_;
-    if (phase_ >= 1.0f) phase_ -= 1.0f;
+    phase += increment;
+    if (phase >= 1.0f) phase -= 1.0f;
     return value;
   }
 
@@ -40,26 +40,26 @@ class Oscillator {
   }
 
   float sample() const {
-    switch (shape_) {
+    switch (shape) {
       case Shape::Sine:
-        return sinCycles(phase_);
+        return sinCycles(phase);
       case Shape::Saw:
-        return 2.0f * phase_ - 1.0f - polyBlep(phase_, increment_);
+        return 2.0f * phase - 1.0f - polyBlep(phase, increment);
       case Shape::Square: {
-        float value = phase_ < 0.5f ? 1.0f : -1.0f;
-        float shifted = phase_ + 0.5f;
+        float value = phase < 0.5f ? 1.0f : -1.0f;
+        float shifted = phase + 0.5f;
         if (shifted >= 1.0f) shifted -= 1.0f;
-        return value + polyBlep(phase_, increment_) - polyBlep(shifted, increment_);
+        return value + polyBlep(phase, increment) - polyBlep(shifted, increment);
       }
       case Shape::Triangle:
-        return phase_ < 0.5f ? 4.0f * phase_ - 1.0f : 3.0f - 4.0f * phase_;
+        return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
     }
     return 0.0f;
   }
 
-  Shape shape_;
-  float phase_;
-  float increment_ = 0.0f;
+  Shape shape;
+  float phase;
+  float increment = 0.0f;
 };
 
 // Hz of a MIDI note number (69 = A4 = 440 Hz); fractional notes detune.

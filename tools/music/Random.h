@@ -8,13 +8,13 @@
 
 class Random {
  public:
-  explicit Random(uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
+  explicit Random(uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
 
   uint32_t nextInt() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
   }
 
   // Uniform in [-1, 1).
@@ -24,5 +24,5 @@ class Random {
   float unit() { return float(nextInt() >> 8) * (1.0f / 16777216.0f); }
 
  private:
-  uint32_t state_;
+  uint32_t state;
 };

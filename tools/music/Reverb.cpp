@@ -1,7 +1,7 @@
 // The comb lengths are mutually prime-ish sample counts so their echoes do not
 // line up into a flutter; the right channel's lines are a little longer,
 // which decorrelates the sides into width without a second algorithm.
-#include "Reverb.h"
+#include "tools/music/Reverb.h"
 
 #include <thread>
 #include <vector>
@@ -10,34 +10,34 @@ namespace {
 
 class Comb {
  public:
-  explicit Comb(int length) : line_(size_t(length), 0.0f) {}
+  explicit Comb(int length) : line(size_t(length), 0.0f) {}
   float process(float in, float feedback, float damp) {
-    float out = line_[pos_];
-    store_ = out * (1.0f - damp) + store_ * damp;
-    line_[pos_] = in + store_ * feedback;
-    if (++pos_ == line_.size()) pos_ = 0;
+    float out = line[pos];
+    store = out * (1.0f - damp) + store * damp;
+    line[pos] = in + store * feedback;
+    if (++pos == line.size()) pos = 0;
     return out;
   }
 
  private:
-  std::vector<float> line_;
-  size_t pos_ = 0;
-  float store_ = 0.0f;
+  std::vector<float> line;
+  size_t pos = 0;
+  float store = 0.0f;
 };
 
 class AllPass {
  public:
-  explicit AllPass(int length) : line_(size_t(length), 0.0f) {}
+  explicit AllPass(int length) : line(size_t(length), 0.0f) {}
   float process(float in) {
-    float buffered = line_[pos_];
-    line_[pos_] = in + buffered * 0.5f;
-    if (++pos_ == line_.size()) pos_ = 0;
+    float buffered = line[pos];
+    line[pos] = in + buffered * 0.5f;
+    if (++pos == line.size()) pos = 0;
     return buffered - in;
   }
 
  private:
-  std::vector<float> line_;
-  size_t pos_ = 0;
+  std::vector<float> line;
+  size_t pos = 0;
 };
 
 void reverbChannel(std::vector<float>& samples, int spread, float feedback, float damp) {
@@ -59,14 +59,14 @@ void reverbChannel(std::vector<float>& samples, int spread, float feedback, floa
 }  // namespace
 
 void Reverb::process(StereoBuffer& buffer) const {
-  float feedback = 0.7f + 0.28f * roomSize_;
-  std::thread right([&] { reverbChannel(buffer.right, 23, feedback, damping_); });
-  reverbChannel(buffer.left, 0, feedback, damping_);
+  float feedback = 0.7f + 0.28f * roomSize;
+  std::thread right([&] { reverbChannel(buffer.right, 23, feedback, damping); });
+  reverbChannel(buffer.left, 0, feedback, damping);
   right.join();
 }
 
 void EchoDelay::process(StereoBuffer& buffer) const {
-  std::vector<float> lineL(size_t(delay_), 0.0f), lineR(size_t(delay_), 0.0f);
+  std::vector<float> lineL(size_t(delay), 0.0f), lineR(size_t(delay), 0.0f);
   float toneL = 0.0f, toneR = 0.0f;
   size_t pos = 0;
   for (int64_t i = 0; i < buffer.frames(); ++i) {
@@ -75,9 +75,9 @@ void EchoDelay::process(StereoBuffer& buffer) const {
     // Ping-pong: each side feeds the other, so repeats bounce across.
     toneL += 0.45f * (outR - toneL);
     toneR += 0.45f * (outL - toneR);
-    lineL[pos] = (inL + inR) * 0.5f + toneL * feedback_;
-    lineR[pos] = toneR * feedback_;
-    if (++pos == size_t(delay_)) pos = 0;
+    lineL[pos] = (inL + inR) * 0.5f + toneL * feedback;
+    lineR[pos] = toneR * feedback;
+    if (++pos == size_t(delay)) pos = 0;
     buffer.left[size_t(i)] = outL;
     buffer.right[size_t(i)] = outR;
   }

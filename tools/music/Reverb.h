@@ -3,24 +3,24 @@
 // buffer in place and return only the wet signal; levels are the Mixer's.
 #pragma once
 
-#include "StereoBuffer.h"
+#include "tools/music/StereoBuffer.h"
 
 class Reverb {
  public:
-  Reverb(float roomSize, float damping) : roomSize_(roomSize), damping_(damping) {}
+  Reverb(float roomSize, float damping) : roomSize(roomSize), damping(damping) {}
   void process(StereoBuffer& buffer) const;
 
  private:
-  float roomSize_, damping_;
+  float roomSize, damping;
 };
 
 class EchoDelay {
  public:
   // delaySamples per repeat; repeats alternate sides and lose their highs.
-  EchoDelay(int delaySamples, float feedback) : delay_(delaySamples), feedback_(feedback) {}
+  EchoDelay(int delaySamples, float feedback) : delay(delaySamples), feedback(feedback) {}
   void process(StereoBuffer& buffer) const;
 
  private:
-  int delay_;
-  float feedback_;
+  int delay;
+  float feedback;
 };

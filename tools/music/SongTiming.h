@@ -9,23 +9,23 @@
 
 namespace song {
 
-constexpr int kSampleRate = 44100;
-constexpr int kChannels = 2;
-constexpr double kBpm = 130.0;
-constexpr double kBeatSeconds = 60.0 / kBpm;
-constexpr int kBeatsPerBar = 4;
+constexpr int SampleRate = 44100;
+constexpr int Channels = 2;
+constexpr double Bpm = 130.0;
+constexpr double BeatSeconds = 60.0 / Bpm;
+constexpr int BeatsPerBar = 4;
 
-// The track is silent from kEndBeat on (180 s); the file runs one second
+// The track is silent from EndBeat on (180 s); the file runs one second
 // longer so a decoder never cuts into the fade.
-constexpr double kEndBeat = 390.0;
-constexpr int64_t kTotalSamples = 181 * int64_t(kSampleRate);
+constexpr double EndBeat = 390.0;
+constexpr int64_t TotalSamples = 181 * int64_t(SampleRate);
 
-inline double beatToSeconds(double beat) { return beat * kBeatSeconds; }
+inline double beatToSeconds(double beat) { return beat * BeatSeconds; }
 
 // Rounded, not truncated: an event on beat k starts on the sample nearest to
 // its exact time, so no beat drifts by more than half a sample.
 inline int64_t beatToSample(double beat) {
-  return int64_t(std::llround(beat * kBeatSeconds * kSampleRate));
+  return int64_t(std::llround(beat * BeatSeconds * SampleRate));
 }
 
 }  // namespace song

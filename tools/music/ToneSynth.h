@@ -4,48 +4,48 @@
 // They do not mix, pan across parts or apply effects: the Mixer does.
 #pragma once
 
-#include "Curve.h"
-#include "Instrument.h"
+#include "tools/music/Curve.h"
+#include "tools/music/Instrument.h"
 
 // Detuned saw pairs per chord tone, spread wide, through a slow low-pass.
 class PadSynth : public Instrument {
  public:
-  explicit PadSynth(Curve cutoff) : cutoff_(std::move(cutoff)) {}
+  explicit PadSynth(Curve cutoff) : cutoff(std::move(cutoff)) {}
   void render(const Note& note, StereoBuffer& out) const override;
 
  private:
-  Curve cutoff_;
+  Curve cutoff;
 };
 
 // Saws with a fast filter snap: the arpeggio, and the chord stabs.
 class PluckSynth : public Instrument {
  public:
-  PluckSynth(Curve cutoff, float decay) : cutoff_(std::move(cutoff)), decay_(decay) {}
+  PluckSynth(Curve cutoff, float decay) : cutoff(std::move(cutoff)), decay(decay) {}
   void render(const Note& note, StereoBuffer& out) const override;
 
  private:
-  Curve cutoff_;
-  float decay_;
+  Curve cutoff;
+  float decay;
 };
 
 // Sine sub under a filtered saw, softly saturated; mono in the centre.
 class BassSynth : public Instrument {
  public:
-  explicit BassSynth(Curve cutoff) : cutoff_(std::move(cutoff)) {}
+  explicit BassSynth(Curve cutoff) : cutoff(std::move(cutoff)) {}
   void render(const Note& note, StereoBuffer& out) const override;
 
  private:
-  Curve cutoff_;
+  Curve cutoff;
 };
 
 // Two detuned saws and a square an octave down, with delayed vibrato.
 class LeadSynth : public Instrument {
  public:
-  explicit LeadSynth(Curve cutoff) : cutoff_(std::move(cutoff)) {}
+  explicit LeadSynth(Curve cutoff) : cutoff(std::move(cutoff)) {}
   void render(const Note& note, StereoBuffer& out) const override;
 
  private:
-  Curve cutoff_;
+  Curve cutoff;
 };
 
 // Two-operator FM with an inharmonic ratio: glassy bells for the snow.

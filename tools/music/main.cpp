@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Arrangement.h"
-#include "Mixer.h"
-#include "Mp3Writer.h"
+#include "tools/music/Arrangement.h"
+#include "tools/music/Mixer.h"
+#include "tools/music/Mp3Writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
