@@ -9,16 +9,15 @@ uniform sampler2D colorMap;
 uniform sampler2D normalMap;
 uniform sampler2D heightMap;
 varying vec2 texCoord;
+varying vec2 softTap0, softTap1;  // from simple.vert
 
 void main() {
   vec3 sharp = texture2D(colorMap, texCoord).rgb;
   // The blurred picture is 256 x 192: one bilinear tap magnifies it with
-  // visible creases every 4 pixels; four taps a window pixel around this one
-  // round them off without letting the blur reach further.
-  const vec2 h = vec2(0.25 / 256.0, 0.25 / 192.0);
-  vec3 soft = texture2D(normalMap, texCoord - h).rgb + texture2D(normalMap, texCoord + h).rgb;
-  soft += texture2D(normalMap, texCoord + vec2(h.x, -h.y)).rgb + texture2D(normalMap, texCoord + vec2(-h.x, h.y)).rgb;
-  soft *= 0.25;
+  // visible creases every 4 pixels. Two taps a window pixel apart along the
+  // diagonal straddle both the row and the column creases and round them
+  // off; each linear fetch costs as much as the rest of this pass, so two.
+  vec3 soft = (texture2D(normalMap, softTap0).rgb + texture2D(normalMap, softTap1).rgb) * 0.5;
   float blur = 1.0 - texture2D(heightMap, texCoord).r;
   float softPeak = max(soft.r, max(soft.g, soft.b));
   // A point of light far brighter than its blurred surroundings (a star, a

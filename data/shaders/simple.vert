@@ -1,16 +1,92 @@
 #version 110
-// Pass-through vertex stage shared by the sky spheres, the screen quads and
-// every full-screen post pass: fixed-function transform, texture unit 0 and
-// the vertex colour forwarded, plus the eye distance. Post quads rely on it
-// doing nothing else: their unit quad under an identity modelview is never
-// further than 1.5 from the eye, which is how simple.frag tells a plain copy
-// from a sky sphere hundreds of units away.
+// Vertex stage shared by the sky spheres, the screen quads and every
+// full-screen post pass: fixed-function transform, texture unit 0 and the
+// vertex colour forwarded. It also works out, once per vertex, what the post
+// fragment stages would otherwise compute on every pixel: the blur taps'
+// texture coordinates, the final pass's per-frame values, and the sky's
+// highlight shoulder. A varying that a program's fragment stage does not
+// read is dropped when the program links, so each program pays only for its
+// own; everything here is constant or linear over a quad, which is what
+// interpolation reproduces exactly.
+uniform float time;  // the final pass's clock; the other users never set it
 varying vec2 texCoord;
-varying float eyeDist;
+varying vec4 tint;  // material colour, and the sky shoulder's base in alpha
+varying vec2 rowTap0, rowTap1, rowTap2, rowTap3;
+varying vec2 colTap0, colTap1, colTap2, colTap3;
+varying vec4 finalPass;
+varying vec2 tornLeft, tornMiddle, tornRight;
+varying vec2 softTap0, softTap1;
+
+// The final pass's glitch: 1 at a scene cut, falling to 0 a quarter second
+// either side.
+float cutPulse(float t, float cut) {
+  return max(0.0, 1.0 - abs(t - cut) * 4.0);
+}
+
+float cutGlitch(float t) {
+  float g = cutPulse(t, 22.15);
+  g = max(g, cutPulse(t, 31.12));
+  g = max(g, cutPulse(t, 51.07));
+  g = max(g, cutPulse(t, 81.07));
+  g = max(g, cutPulse(t, 90.0));
+  g = max(g, cutPulse(t, 110.77));
+  g = max(g, cutPulse(t, 140.0));
+  g = max(g, cutPulse(t, 144.1));
+  g = max(g, cutPulse(t, 147.8));
+  g = max(g, cutPulse(t, 151.9));
+  g = max(g, cutPulse(t, 155.2));
+  return g;
+}
 
 void main() {
   texCoord = gl_MultiTexCoord0.xy;
   gl_FrontColor = gl_Color;
-  eyeDist = length((gl_ModelViewMatrix * gl_Vertex).xyz);
   gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+
+  // The sky is hundreds of units away; a post quad under the identity
+  // modelview is never further than 1.5. Only the sky gets the shoulder
+  // (simple.frag's min() never bites with the huge base of the copy). The
+  // material colour goes along, constant per vertex: read per pixel it costs
+  // the copy a good part of its time.
+  float sky = step(2.0, length((gl_ModelViewMatrix * gl_Vertex).xyz));
+  tint = vec4(gl_FrontMaterial.diffuse.rgb, mix(1.0e6, 0.5 - 0.5 * 0.45, sky));
+
+  // The 7-tap binomial in four bilinear fetches: each fetch lands between
+  // two texels so the filter adds them with the right pair of weights. The
+  // blurs have no size uniform and read both quarter- and full-size sources,
+  // so the step is fixed: one texel of the 256 x 192 bright pass, which sets
+  // the reach of the bloom. One varying per tap: a fetch straight from an
+  // interpolated coordinate is much cheaper on llvmpipe than one whose
+  // coordinate the fragment stage computes.
+  const vec2 inner = vec2(0.6 / 256.0, 0.6 / 192.0);
+  const vec2 outer = vec2(2.142857 / 256.0, 2.142857 / 192.0);
+  rowTap0 = texCoord + vec2(inner.x, 0.0);
+  rowTap1 = texCoord - vec2(inner.x, 0.0);
+  rowTap2 = texCoord + vec2(outer.x, 0.0);
+  rowTap3 = texCoord - vec2(outer.x, 0.0);
+  colTap0 = texCoord + vec2(0.0, inner.y);
+  colTap1 = texCoord - vec2(0.0, inner.y);
+  colTap2 = texCoord + vec2(0.0, outer.y);
+  colTap3 = texCoord - vec2(0.0, outer.y);
+
+  // Depth-of-field composite: its two taps into the 256 x 192 blurred
+  // picture, a window pixel apart along the diagonal.
+  softTap0 = texCoord - vec2(0.25 / 256.0, 0.25 / 192.0);
+  softTap1 = texCoord + vec2(0.25 / 256.0, 0.25 / 192.0);
+
+  // Final pass: the glitch strength, the distance in quarter pixels from the
+  // interference line (one pass up the picture every 9 s; the pass draws
+  // into the 768-row window, so window y is linear over the quad), and a
+  // per-frame offset for its hashes, folded so that their inputs stay small.
+  float frame = floor(time * 25.0);
+  float lineY = fract(time / 9.0) * 1100.0 - 150.0;
+  float windowY = (gl_Position.y / gl_Position.w * 0.5 + 0.5) * 768.0;
+  float glitch = cutGlitch(time);
+  finalPass = vec4(glitch, (windowY - lineY) * 0.25, mod(frame, 97.0) * 7.13, mod(frame, 89.0) * 3.71);
+  // The torn rows of this frame slide sideways by one random amount (zero
+  // away from the cuts) and split red and blue apart.
+  float shift = (fract(sin(mod(frame, 1009.0) * 12.9898) * 43758.547) - 0.5) * 0.08 * glitch;
+  tornMiddle = texCoord + vec2(shift, 0.0);
+  tornLeft = tornMiddle - vec2(0.006, 0.0);
+  tornRight = tornMiddle + vec2(0.006, 0.0);
 }

@@ -4,75 +4,58 @@
 // discards every fragment where it adds nothing. What it adds: sparse grain
 // specks that change every frame, a faint interference line rolling up the
 // screen, and torn, colour-split rows for a moment at each scene cut.
-// Cheap tests come first so most fragments leave before any texture fetch.
+// The trap: llvmpipe runs every instruction for every fragment of a block,
+// discarded or not, and both sides of every branch. An early discard saves
+// nothing; every fetch and every operation written here is paid on every
+// pixel of the picture. Hence one path without branches, the per-frame values
+// from simple.vert (finalPass: glitch, distance from the line, hash offsets;
+// the torn rows' three coordinates), fetches straight from those varyings
+// (a computed coordinate costs several times more), and short arithmetic
+// hashes instead of sines or noise textures.
 uniform sampler2D colorMap;
-uniform sampler2D alphaMap;
-uniform sampler3D noiseMap;
-uniform float time;
 varying vec2 texCoord;
+varying vec4 finalPass;
+varying vec2 tornLeft, tornMiddle, tornRight;
 
-float hash(vec2 p) {
-  return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.547);
+// Multiply-and-fract hashes, 0..1; inputs stay below a few thousand so that
+// single precision keeps enough fraction bits.
+float hash1(float p) {
+  p = fract(p * 0.1031);
+  p *= p + 33.33;
+  return fract((p + p) * p);
 }
 
-// 1 at a cut, falling to 0 a quarter second either side.
-float cutPulse(float t, float cut) {
-  return max(0.0, 1.0 - abs(t - cut) * 4.0);
-}
-
-float cutGlitch(float t) {
-  float g = cutPulse(t, 22.15);
-  g = max(g, cutPulse(t, 31.12));
-  g = max(g, cutPulse(t, 51.07));
-  g = max(g, cutPulse(t, 81.07));
-  g = max(g, cutPulse(t, 90.0));
-  g = max(g, cutPulse(t, 110.77));
-  g = max(g, cutPulse(t, 140.0));
-  g = max(g, cutPulse(t, 144.1));
-  g = max(g, cutPulse(t, 147.8));
-  g = max(g, cutPulse(t, 151.9));
-  g = max(g, cutPulse(t, 155.2));
-  return g;
+float hash2(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
 }
 
 void main() {
-  float frame = floor(time * 25.0);
-  vec2 pixel = floor(gl_FragCoord.xy);
-
-  // Interference line: one pass up the picture every 9 s, 8 pixels thick.
-  float lineY = fract(time / 9.0) * 1100.0 - 150.0;
-  float line = 1.0 - clamp(abs(gl_FragCoord.y - lineY) / 4.0, 0.0, 1.0);
+  float glitch = finalPass.x;
+  // Interference line, 8 pixels thick.
+  float line = 1.0 - min(abs(finalPass.y), 1.0);
 
   // Glitch rows: 12-pixel strips, a random share of them torn per frame.
-  float glitch = cutGlitch(time);
-  float strip = hash(vec2(floor(gl_FragCoord.y / 12.0), frame));
-  bool torn = strip < glitch * 0.45;
+  float torn = step(hash1(floor(gl_FragCoord.y * (1.0 / 12.0)) + finalPass.z), glitch * 0.45 - 0.0001);
 
-  float speck = hash(pixel + vec2(frame * 7.13, frame * 3.71));
   // Sparse and light: a speck shows the bare scene, without the bloom and
   // blur around it, so dark or frequent specks read as dirt on the picture.
-  bool grain = speck > 0.996;
+  float speck = hash2(gl_FragCoord.xy + finalPass.zw);
+  float grain = step(0.996, speck);
 
-  if (line <= 0.0 && !torn && !grain) discard;
+  if (line <= 0.0 && torn + grain == 0.0) discard;
 
-  vec3 c;
-  if (torn) {
-    float shift = (hash(vec2(strip, frame)) - 0.5) * 0.08 * glitch;
-    vec2 uv = texCoord + vec2(shift, 0.0);
-    c.r = texture2D(colorMap, uv + vec2(0.006, 0.0)).r;
-    c.g = texture2D(colorMap, uv).g;
-    c.b = texture2D(colorMap, uv - vec2(0.006, 0.0)).b;
-    c += texture2D(alphaMap, vec2(uv.x * 3.0, frame * 0.37)).rgb * 0.15 * glitch;
-  } else {
-    c = texture2D(colorMap, texCoord).rgb;
-    if (line > 0.0) {
-      float wobble = texture3D(noiseMap, vec3(texCoord.x * 2.0, time * 0.05, 0.3)).r - 0.25;
-      c = texture2D(colorMap, texCoord + vec2(wobble * 0.01 * line, 0.0)).rgb;
-      c += vec3(0.035, 0.04, 0.045) * line;
-    }
-    if (grain) {
-      c = c * 0.8 + vec3(0.12 + 0.16 * hash(pixel.yx + frame));
-    }
-  }
+  // Between cuts tornMiddle is texCoord itself.
+  vec3 c = texture2D(colorMap, tornMiddle).rgb;
+  c.r = mix(c.r, texture2D(colorMap, tornRight).r, torn);
+  c.b = mix(c.b, texture2D(colorMap, tornLeft).b, torn);
+  float notTorn = 1.0 - torn;
+  c += torn * hash1(floor(texCoord.x * 48.0) + finalPass.z) * 0.15 * glitch;
+  c += notTorn * vec3(0.035, 0.04, 0.045) * line;
+  // The speck's grey from the same hash: above the threshold its fraction
+  // is as random as a fresh one.
+  vec3 dirt = c * 0.8 + vec3(0.12 + 0.16 * fract(speck * 250.0));
+  c = mix(c, dirt, grain * notTorn);
   gl_FragColor = vec4(c, 1.0);
 }
