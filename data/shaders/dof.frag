@@ -14,7 +14,7 @@ varying vec2 softTap0, softTap1;  // from simple.vert
 void main() {
   vec3 sharp = texture2D(colorMap, texCoord).rgb;
   // The blurred picture is 256 x 192: one bilinear tap magnifies it with
-  // visible creases every 4 pixels. Two taps a window pixel apart along the
+  // visible creases every 4 pixels. Two taps two window pixels apart along the
   // diagonal straddle both the row and the column creases and round them
   // off; each linear fetch costs as much as the rest of this pass, so two.
   vec3 soft = (texture2D(normalMap, softTap0).rgb + texture2D(normalMap, softTap1).rgb) * 0.5;

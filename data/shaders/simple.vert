@@ -58,8 +58,9 @@ void main() {
   // the reach of the bloom. One varying per tap: a fetch straight from an
   // interpolated coordinate is much cheaper on llvmpipe than one whose
   // coordinate the fragment stage computes.
-  const vec2 inner = vec2(0.6 / 256.0, 0.6 / 192.0);
-  const vec2 outer = vec2(2.142857 / 256.0, 2.142857 / 192.0);
+  const vec2 quarterTexel = vec2(1.0 / 256.0, 1.0 / 192.0);  // one texel of a quarter-size target
+  const vec2 inner = 0.6 * quarterTexel;
+  const vec2 outer = 2.142857 * quarterTexel;
   rowTap0 = texCoord + vec2(inner.x, 0.0);
   rowTap1 = texCoord - vec2(inner.x, 0.0);
   rowTap2 = texCoord + vec2(outer.x, 0.0);
@@ -70,9 +71,9 @@ void main() {
   colTap3 = texCoord - vec2(0.0, outer.y);
 
   // Depth-of-field composite: its two taps into the 256 x 192 blurred
-  // picture, a window pixel apart along the diagonal.
-  softTap0 = texCoord - vec2(0.25 / 256.0, 0.25 / 192.0);
-  softTap1 = texCoord + vec2(0.25 / 256.0, 0.25 / 192.0);
+  // picture, two window pixels apart along the diagonal.
+  softTap0 = texCoord - 0.25 * quarterTexel;
+  softTap1 = texCoord + 0.25 * quarterTexel;
 
   // Final pass: the glitch strength, the distance in quarter pixels from the
   // interference line (one pass up the picture every 9 s; the pass draws
@@ -85,7 +86,7 @@ void main() {
   finalPass = vec4(glitch, (windowY - lineY) * 0.25, mod(frame, 97.0) * 7.13, mod(frame, 89.0) * 3.71);
   // The torn rows of this frame slide sideways by one random amount (zero
   // away from the cuts) and split red and blue apart.
-  float shift = (fract(sin(mod(frame, 1009.0) * 12.9898) * 43758.547) - 0.5) * 0.08 * glitch;
+  float shift = (fract(sin(dot(vec2(mod(frame, 1009.0), 1.0), vec2(12.9898, 78.233))) * 43758.547) - 0.5) * 0.08 * glitch;
   tornMiddle = texCoord + vec2(shift, 0.0);
   tornLeft = tornMiddle - vec2(0.006, 0.0);
   tornRight = tornMiddle + vec2(0.006, 0.0);

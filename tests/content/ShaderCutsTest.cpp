@@ -1,5 +1,6 @@
-// tv.frag tears the picture for a moment at every scene cut, and GLSL cannot
-// read the timeline, so the cut times are written into the shader. They are
+// The final pass tears the picture for a moment at every scene cut, and GLSL
+// cannot read the timeline, so the cut times are written into its vertex
+// stage (simple.vert works out the tear's strength once per vertex). They are
 // held here against the production's own timeline: every camera change (a
 // camera window opening after the start, the camera-switch sync event) must
 // have its tear, and every tear must sit on a camera change or on the start
@@ -22,12 +23,12 @@ namespace {
 
 class ShaderCutsTest : public GLTest {};
 
-std::set<float> tvCutTimes() {
-  std::ifstream in("data/shaders/tv.frag");
+std::set<float> finalPassCutTimes() {
+  std::ifstream in("data/shaders/simple.vert");
   std::stringstream text;
   text << in.rdbuf();
   const std::string source = text.str();
-  EXPECT_FALSE(source.empty()) << "data/shaders/tv.frag is missing";
+  EXPECT_FALSE(source.empty()) << "data/shaders/simple.vert is missing";
   std::set<float> cuts;
   const std::regex cut(R"(cutPulse\s*\([^,()]*,\s*([0-9]+(\.[0-9]*)?)\s*\))");
   for (std::sregex_iterator m(source.begin(), source.end(), cut), end; m != end; ++m)
@@ -51,12 +52,12 @@ TEST_F(ShaderCutsTest, TvTearsAtEveryCameraChangeAndOnlyWhereTheTimelineChanges)
     if (e.flags & SyncFlagCameraSwitch) cameraChanges.insert(e.time);
   ASSERT_FALSE(cameraChanges.empty());
 
-  const std::set<float> cuts = tvCutTimes();
-  ASSERT_FALSE(cuts.empty()) << "tv.frag has no cutPulse(t, time) calls; update this test";
-  for (float change : cameraChanges) EXPECT_EQ(cuts.count(change), 1u) << "tv.frag has no cut at " << change << " s";
+  const std::set<float> cuts = finalPassCutTimes();
+  ASSERT_FALSE(cuts.empty()) << "simple.vert has no cutPulse(t, time) calls; update this test";
+  for (float change : cameraChanges) EXPECT_EQ(cuts.count(change), 1u) << "simple.vert has no cut at " << change << " s";
   for (float cut : cuts)
     EXPECT_TRUE(cameraChanges.count(cut) || windowStarts.count(cut))
-        << "tv.frag cuts at " << cut << " s, where no camera changes and no window opens";
+        << "simple.vert cuts at " << cut << " s, where no camera changes and no window opens";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // that post, text and terrain shaders carry as literals. Each copy is held against the other copy or
 // against the engine's own numbers, so an edit to one side fails here instead
 // of showing as a depth-of-field halo or a one-texel blur offset.
-// The scene cut times of tv.frag are held against the timeline in
+// The scene cut times of the final pass are held against the timeline in
 // tests/content/ShaderCutsTest.cpp, where the production is built.
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -146,9 +146,9 @@ TEST(ShaderCopies, DepthPrePassDisplacesTheTerrainExactlyAsTheColourPass) {
 }
 
 TEST(ShaderCopies, EverySineHashHasTheSameConstants) {
-  // fract(sin(dot(p, vec2(a, b))) * c): the grain of the text and of the
-  // final pass. Its constants decide how evenly it spreads in single
-  // precision; the copies keep the ones the grain was tuned with.
+  // fract(sin(dot(p, vec2(a, b))) * c): the grain of the text and the
+  // final pass's per-frame tear. Its constants decide how evenly it spreads
+  // in single precision; the copies keep the ones the grain was tuned with.
   const std::regex hash(R"(fract\(sin\(dot\(.+?,vec2\(([0-9.]+),([0-9.]+)\)\)\)\*([0-9.]+)\))");
   std::map<std::string, std::string> constantsByFile;
   for (const ShaderFile& f : shaderFiles()) {
@@ -159,7 +159,7 @@ TEST(ShaderCopies, EverySineHashHasTheSameConstants) {
       EXPECT_EQ(at->second, constants) << f.name << " has two different hashes";
     }
   }
-  for (const char* file : {"tv.frag", "swirl.frag"})
+  for (const char* file : {"simple.vert", "swirl.frag"})
     EXPECT_TRUE(constantsByFile.count(file)) << file << " no longer has its hash; update this test";
   ASSERT_FALSE(constantsByFile.empty());
   const std::string first = constantsByFile.begin()->second;
@@ -186,14 +186,13 @@ TEST_F(ShaderSizes, PixelSizesAndLetterboxRowsMatchThePostStage) {
        "one texel across the scene target"},
       {"brightpass.frag", R"(vec2\(1\.0/[0-9.]+,1\.0/([0-9.]+)\))", post.sceneTarget->height,
        "one texel down the scene target"},
-      {"gauss7rows.frag", R"(texel=1\.0/([0-9.]+);)", post.brightTarget->width,
+      // The blur taps and the depth-of-field composite's soft taps.
+      {"simple.vert", R"(quarterTexel=vec2\(1\.0/([0-9.]+),1\.0/[0-9.]+\))", post.brightTarget->width,
        "one texel across the quarter-size targets"},
-      {"gauss7cols.frag", R"(texel=1\.0/([0-9.]+);)", post.smallBlurTarget->height,
+      {"simple.vert", R"(quarterTexel=vec2\(1\.0/[0-9.]+,1\.0/([0-9.]+)\))", post.smallBlurTarget->height,
        "one texel down the quarter-size targets"},
-      {"dof.frag", R"(vec2\(0\.25/([0-9.]+),0\.25/[0-9.]+\))", post.smallBlurTarget->width,
-       "a quarter texel across the small blur"},
-      {"dof.frag", R"(vec2\(0\.25/[0-9.]+,0\.25/([0-9.]+)\))", post.smallBlurTarget->height,
-       "a quarter texel down the small blur"},
+      {"simple.vert", R"(\*0\.5\+0\.5\)\*([0-9.]+);)", static_cast<int>(post.height),
+       "rows of the window the final pass draws its interference line in"},
       {"sprite.vert", R"(gl_ProjectionMatrix\[1\]\[1\]\*([0-9.]+)\))", post.depthTarget->height,
        "rows of the scene targets the sprites are drawn into"},
       {"swirl.frag", R"(gl_FragCoord\.y-([0-9.]+))", post.letterbox, "first row of the picture band"},
