@@ -1,9 +1,13 @@
 #include "audio/Sound.h"
 
 #include <mpg123.h>
+#include <sys/types.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "runtime/DataFile.h"
 
 namespace {
 
@@ -16,9 +20,22 @@ struct HandleCloser {
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
+std::string seconds(size_t frames) {
+  char text[32];
+  snprintf(text, sizeof text, "%.1f s", static_cast<double>(frames) / MusicRate);
+  return text;
+}
+
 }  // namespace
 
 Sound* Sound::decode(const std::string& path, std::string* whyNot) {
+  // Opened here and handed over as a descriptor: mpg123_open's own open()
+  // would wait for ever on a FIFO. Declared first, so closed last.
+  DataFile file(path);
+  if (!file.ok()) {
+    *whyNot = "cannot open " + quoted(path) + ": " + file.whyNot() + " (put the MP3 file there)";
+    return nullptr;
+  }
   // Since mpg123 1.27 this only reports success; older ones need it once.
   mpg123_init();
   int error = MPG123_OK;
@@ -35,7 +52,7 @@ Sound* Sound::decode(const std::string& path, std::string* whyNot) {
   mpg123_format_none(handle.get());
   mpg123_format(handle.get(), MusicRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-  if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK) {
+  if (mpg123_open_fd(handle.get(), file.fd()) != MPG123_OK) {
     *whyNot = "cannot open " + quoted(path) + ": " + mpg123_strerror(handle.get()) + " (put the MP3 file there)";
     return nullptr;
   }
@@ -48,6 +65,15 @@ Sound* Sound::decode(const std::string& path, std::string* whyNot) {
     *whyNot = quoted(path) + " is empty or not MPEG audio (replace it with a 44.1 kHz MP3)";
     return nullptr;
   }
+
+  // The length the Info tag promises, read before decoding: at the end of
+  // the stream mpg123 replaces it by what it found. Without the tag (no
+  // encoder delay known either) it is a guess from the file size, which
+  // says nothing about a cut.
+  long delay = -1;
+  off_t expected = 0;
+  if (mpg123_getstate(handle.get(), MPG123_ENC_DELAY, &delay, nullptr) == MPG123_OK && delay >= 0)
+    expected = mpg123_length(handle.get());
 
   Sound* sound = new Sound;
   const size_t maxSamples = static_cast<size_t>(MaxMusicSeconds * MusicRate) * MusicChannels;
@@ -68,14 +94,27 @@ Sound* Sound::decode(const std::string& path, std::string* whyNot) {
     if (result == MPG123_DONE) break;
     // A format change is harmless: the output format is fixed.
     if (result == MPG123_OK || result == MPG123_NEW_FORMAT) continue;
-    *whyNot = quoted(path) + " fails to decode: " + mpg123_strerror(handle.get()) + " (re-encode it)";
-    delete sound;
-    return nullptr;
+    if (sound->samples.empty()) {
+      *whyNot = quoted(path) + " fails to decode: " + mpg123_strerror(handle.get()) + " (re-encode it)";
+      delete sound;
+      return nullptr;
+    }
+    // Damage part-way: the music stops there, as at the end of a file cut
+    // short. Resyncing past the damage would lose an unknown stretch, and
+    // the clock does not follow the music: every later beat would be heard
+    // early for the rest of the show.
+    sound->cutShort = "fails to decode at " + seconds(sound->frames()) + " (" + mpg123_strerror(handle.get()) + ")";
+    break;
   }
   if (sound->samples.empty()) {
     *whyNot = quoted(path) + " decodes to no audio at all (re-encode it)";
     delete sound;
     return nullptr;
   }
+  // A file cut short decodes cleanly to its last whole frame; only the
+  // length its encoder wrote in the Info tag tells (see expected).
+  if (sound->cutShort.empty() && !sound->truncated && expected > static_cast<off_t>(sound->frames()))
+    sound->cutShort = "ends at " + seconds(sound->frames()) + " of its " + seconds(static_cast<size_t>(expected)) +
+                      " (the file is cut short)";
   return sound;
 }

@@ -21,11 +21,16 @@ const double MaxMusicSeconds = 400.0;
 class Sound {
  public:
   // The whole file, or nullptr with *whyNot saying what is wrong with it
-  // (missing, empty, not MPEG audio, decode error).
+  // (missing, not a regular file, empty, not MPEG audio, no good frame at
+  // all). A decode error after good audio keeps that audio (see cutShort).
   static Sound* decode(const std::string& path, std::string* whyNot);
 
   size_t frames() const { return samples.size() / MusicChannels; }
 
   std::vector<int16_t> samples;  // L, R, L, R, ...
   bool truncated = false;        // the file ran past MaxMusicSeconds
+  // Not empty when the music ends before the file says it should: damaged
+  // part-way or cut short. What is there plays; what it says is why the rest
+  // is silence.
+  std::string cutShort;
 };

@@ -55,6 +55,9 @@ Sound* SoundSystem::createSound(const std::string& path) {
     musicOff(why);
     return nullptr;
   }
+  if (!sound->cutShort.empty())
+    fprintf(stderr, "Music: \"%s\" %s; the rest of the show runs silently (re-encode or copy it again)\n",
+            path.c_str(), sound->cutShort.c_str());
   if (sound->truncated)
     fprintf(stderr, "Music: \"%s\" runs past %.0f s; only its start is played\n", path.c_str(), MaxMusicSeconds);
   return sound;

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "gpu/TextureTable.h"
+#include "runtime/DataFile.h"
 
 namespace {
 
@@ -34,11 +36,12 @@ struct BmpHeader {
   int width = 0;
   int height = 0;  // absolute value; rows are bottom-up unless topDown
   int bitsPerPixel = 0;
+  std::vector<SDL_Color> palette;  // only where SDL would read the wrong one
 };
 
-bool checkHeader(SDL_RWops* rw, int maxSize, BmpHeader* header, std::string* error) {
-  const int fileSize = SDL_RWseek(rw, 0, RW_SEEK_END);
-  if (fileSize < 0 || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return fail(error, "cannot seek in the file");
+// fileSize comes from fstat: SDL 1.2 seeks with int offsets, so its own
+// end-of-file position wraps for files of 2 GiB and more.
+bool checkHeader(SDL_RWops* rw, int64_t fileSize, int maxSize, BmpHeader* header, std::string* error) {
   if (fileSize < MinimumFileSize)
     return fail(error, "file too short for a BMP header (" + std::to_string(fileSize) + " bytes)");
 
@@ -72,18 +75,50 @@ bool checkHeader(SDL_RWops* rw, int maxSize, BmpHeader* header, std::string* err
 
   // Everything SDL reads must lie inside the file: the masks or the palette
   // after the info header, and every pixel row (64-bit: no overflow).
-  int64_t tableEnd = static_cast<int64_t>(FileHeaderSize) + infoSize;
+  const int64_t infoEnd = static_cast<int64_t>(FileHeaderSize) + infoSize;
+  int64_t tableEnd = infoEnd;
   if (bitFields && infoSize == 40) tableEnd += 12;
+  int64_t colors = 0;
   if (bits <= 8) {
     const int64_t maxColors = int64_t(1) << bits;
     if (colorsUsed > maxColors) return fail(error, "palette of " + std::to_string(colorsUsed) + " colours too big");
-    tableEnd += (colorsUsed ? colorsUsed : maxColors) * 4;
+    colors = colorsUsed ? colorsUsed : maxColors;
+    tableEnd += colors * 4;
   }
   const int64_t rowBytes = (static_cast<int64_t>(width) * bits + 31) / 32 * 4;
   const int64_t dataEnd = static_cast<int64_t>(dataOffset) + rowBytes * rows;
-  if (tableEnd > fileSize || dataOffset < tableEnd || dataEnd > fileSize)
-    return fail(error, "truncated file (pixel data ends at byte " + std::to_string(dataEnd) + " of " +
-                           std::to_string(fileSize) + ")");
+  const std::string ofSize = " of " + std::to_string(fileSize) + ")";
+  if (infoEnd > fileSize)
+    return fail(error, "truncated file (the " + std::to_string(infoSize) + "-byte info header ends at byte " +
+                           std::to_string(infoEnd) + ofSize);
+  if (tableEnd > fileSize)
+    return fail(error, std::string("truncated file (the ") + (bits <= 8 ? "palette" : "colour masks") +
+                           " ends at byte " + std::to_string(tableEnd) + ofSize);
+  if (dataOffset < tableEnd)
+    return fail(error, "pixel data offset " + std::to_string(dataOffset) + " points into the header" +
+                           (bits <= 8 ? " or palette" : "") + ", which end" + (bits <= 8 ? "" : "s") + " at byte " +
+                           std::to_string(tableEnd));
+  if (dataEnd > fileSize)
+    return fail(error, "truncated file (pixel data ends at byte " + std::to_string(dataEnd) + ofSize);
+
+  // SDL 1.2 reads the palette straight after the first 40 bytes of the info
+  // header, whatever its size: with a 108- or 124-byte header it takes the
+  // colour space fields for colours. The real palette is kept here and put
+  // back over SDL's after decoding.
+  if (colors > 0 && infoSize != 40) {
+    uint8_t table[256 * 4];
+    if (SDL_RWseek(rw, static_cast<int>(infoEnd), RW_SEEK_SET) != infoEnd ||
+        SDL_RWread(rw, table, 4, static_cast<int>(colors)) != colors)
+      return fail(error, "cannot read the palette");
+    header->palette.resize(static_cast<size_t>(colors));
+    for (size_t i = 0; i < header->palette.size(); ++i) {
+      SDL_Color& c = header->palette[i];
+      c.b = table[4 * i];
+      c.g = table[4 * i + 1];
+      c.r = table[4 * i + 2];
+      c.unused = 0;
+    }
+  }
 
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return fail(error, "cannot seek in the file");
   header->width = width;
@@ -101,17 +136,26 @@ int paddedPitch24(int width) { return (width * 3 + 3) & ~3; }
 }  // namespace
 
 SDL_Surface* loadBmp24(const char* path, int maxSize, std::string* error) {
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  // Not SDL_RWFromFile: its fopen would wait for ever on a FIFO.
+  DataFile file(path);
+  if (!file.ok()) {
+    *error = file.whyNot();
+    return nullptr;
+  }
+  const int64_t fileSize = file.size();
+  FILE* stream = file.releaseAsStream();
+  SDL_RWops* rw = stream ? SDL_RWFromFP(stream, 1) : nullptr;
   if (!rw) {
-    *error = SDL_GetError();
+    if (stream) fclose(stream);
+    *error = stream ? SDL_GetError() : file.whyNot();
     return nullptr;
   }
   BmpHeader header;
-  if (!checkHeader(rw, maxSize, &header, error)) {
+  if (!checkHeader(rw, fileSize, maxSize, &header, error)) {
     SDL_RWclose(rw);
     return nullptr;
   }
-  SDL_Surface* surface = SDL_LoadBMP_RW(rw, 1);  // closes rw
+  SDL_Surface* surface = SDL_LoadBMP_RW(rw, 1);  // closes rw and the stream
   if (!surface) {
     *error = SDL_GetError();
     return nullptr;
@@ -124,6 +168,15 @@ SDL_Surface* loadBmp24(const char* path, int maxSize, std::string* error) {
     SDL_FreeSurface(surface);
     *error = "decoded image does not match its header";
     return nullptr;
+  }
+  if (!header.palette.empty()) {
+    SDL_Palette* palette = format->palette;
+    if (!palette || palette->ncolors != static_cast<int>(header.palette.size())) {
+      SDL_FreeSurface(surface);
+      *error = "decoded palette does not match its header";
+      return nullptr;
+    }
+    for (int i = 0; i < palette->ncolors; ++i) palette->colors[i] = header.palette[static_cast<size_t>(i)];
   }
   if (isBgr24(format) && surface->pitch == paddedPitch24(surface->w)) return surface;
 

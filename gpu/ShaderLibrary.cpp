@@ -2,9 +2,14 @@
 
 #include <GL/glew.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "runtime/DataFile.h"
 #include "scene/LightTable.h"
 
 // A static object: its constructor runs before main and before any context,
@@ -45,18 +50,41 @@ void checkCompiled(GLuint shader, const char* what, const char* file, int id) {
 }  // namespace
 
 std::string ShaderLibrary::readShaderFile(const char* name) {
-  std::string path = std::string(ShaderFolder) + name;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return std::string();
-  std::string text;
-  if (fseek(f, 0, SEEK_END) == 0) {
-    long size = ftell(f);
-    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
-      text.resize(static_cast<size_t>(size));
-      text.resize(fread(&text[0], 1, text.size(), f));
-    }
+  const std::string path = std::string(ShaderFolder) + name;
+  // Said on both streams like the compile message that follows or replaces
+  // it: stdout may be all a viewer's launcher shows.
+  auto say = [&path](const std::string& why) {
+    fprintf(stderr, "Couldn't read shader %s: %s\n", path.c_str(), why.c_str());
+    fprintf(stdout, "Couldn't read shader %s: %s\n", path.c_str(), why.c_str());
+    fflush(stdout);
+  };
+  DataFile file(path);
+  if (!file.ok()) {
+    say(file.whyNot());
+    // A directory or a FIFO in the file's place: there is nothing to compile.
+    if (file.notRegular()) exit(1);
+    // Missing or unreadable: an empty source, as ever, and the compiler's
+    // complaint about it follows this line, which says why it is empty.
+    return std::string();
   }
-  fclose(f);
+  if (file.size() > MaxShaderFileBytes) {
+    say(std::to_string(file.size()) + " bytes, more than the " + std::to_string(MaxShaderFileBytes) +
+        " a shader file may have");
+    exit(1);
+  }
+  std::string text(static_cast<size_t>(file.size()), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got = read(file.fd(), &text[done], text.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      say(std::string("read error: ") + strerror(errno));
+      exit(1);
+    }
+    if (got == 0) break;  // shrank since fstat: what was there is the text
+    done += static_cast<size_t>(got);
+  }
+  text.resize(done);
   return text;
 }
 

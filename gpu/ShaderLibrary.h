@@ -19,6 +19,10 @@
 // 7 alias nothing this engine sends. 6 it is.
 const int TangentAttribIndex = 6;
 
+// Far above any real shader (ours are a few kilobytes), far below what a
+// string can hold: a sparse or runaway file is refused before it is read.
+const long long MaxShaderFileBytes = 16ll << 20;
+
 class ShaderLibrary {
  public:
   std::map<int, unsigned> programs{{0, 0u}};
@@ -32,7 +36,11 @@ class ShaderLibrary {
   // exits with status 1.
   void loadProgram(int id, const char* vertexFile, const char* fragmentFile);
 
-  // The text of "data/shaders/<name>"; empty when the file cannot be opened.
+  // The text of "data/shaders/<name>". A file that is missing or unreadable
+  // gives an empty text after one line saying why (the compile error then
+  // follows). One that is there but is no regular file, is larger than
+  // MaxShaderFileBytes or fails while being read ends the process with one
+  // line and status 1. Lines go to stderr and stdout.
   std::string readShaderFile(const char* name);
 
   // Selects the program of id (or its depth-pass substitute) and sets the

@@ -3,6 +3,7 @@
 #include "audio/Sound.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <memory>
@@ -54,6 +55,7 @@ TEST_F(SoundDecode, TaggedFileDecodesSampleExactFromSampleZero) {
   EXPECT_EQ(bestLag(pcm, sound->samples, 3000), 0);
   EXPECT_GT(snrDb(pcm, sound->samples), 20.0);
   EXPECT_FALSE(sound->truncated);
+  EXPECT_EQ(sound->cutShort, "");
 }
 
 TEST_F(SoundDecode, UntaggedFileShowsWhyTheTagMatters) {
@@ -102,6 +104,63 @@ TEST_F(SoundDecode, BadFilesAreRefusedWithTheirReason) {
   }
 }
 
+TEST_F(SoundDecode, DamageAndACutEndTheMusicAtTheSamePlace) {
+  // Three seconds, hurt a third of the way in: cut off there, or 4 KB of
+  // junk written over it (more than the decoder resyncs across). Both keep
+  // the good part sample-exact at its own time and stop there, saying why.
+  const std::vector<int16_t> pcm = chirpPcm(3 * 44100);
+  writeMp3(dir + "/whole.mp3", pcm);
+  const std::string whole = readFile(dir + "/whole.mp3");
+  const size_t third = whole.size() / 3;
+  std::string damaged = whole;
+  uint32_t x = 99;
+  for (size_t i = third; i < third + 4096; ++i) {
+    x = x * 1664525u + 1013904223u;
+    damaged[i] = static_cast<char>(x >> 24);
+  }
+  writeFile(dir + "/cut.mp3", whole.substr(0, third));
+  writeFile(dir + "/damaged.mp3", damaged);
+
+  struct Case {
+    const char* file;
+    const char* says;
+  };
+  const Case cases[] = {{"cut.mp3", "ends at 1.0 s of its 3.0 s (the file is cut short)"},
+                        {"damaged.mp3", "fails to decode at 1.0 s ("}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string why;
+    std::unique_ptr<Sound> sound(Sound::decode(dir + "/" + c.file, &why));
+    ASSERT_TRUE(sound) << why;
+    EXPECT_EQ(sound->cutShort.rfind(c.says, 0), 0u) << sound->cutShort;
+    // Stops within two MP3 frames of the damage, never after it.
+    EXPECT_NEAR(double(sound->frames()), 44100.0, 2 * 1152.0);
+    ASSERT_GT(sound->samples.size(), 2 * 35280u);
+    std::vector<int16_t> head(pcm.begin(), pcm.begin() + sound->samples.size());
+    EXPECT_EQ(bestLag(head, sound->samples, 1000), 0);
+    // The last frames before the damage may carry some of it.
+    const size_t good = 2 * 35280;  // 0.8 s
+    EXPECT_GT(snrDb(std::vector<int16_t>(pcm.begin(), pcm.begin() + good),
+                    std::vector<int16_t>(sound->samples.begin(), sound->samples.begin() + good)),
+              20.0);
+  }
+}
+
+TEST_F(SoundDecode, OnlyARegularFileIsOpened) {
+  // A FIFO would block the decoder's open() for ever: no writer comes.
+  ASSERT_EQ(mkfifo((dir + "/fifo.mp3").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((dir + "/folder.mp3").c_str(), 0755), 0);
+  const std::pair<const char*, const char*> cases[] = {{"fifo.mp3", "is a FIFO, not a regular file"},
+                                                       {"folder.mp3", "is a directory, not a file"},
+                                                       {"missing.mp3", "No such file or directory"}};
+  for (const auto& c : cases) {
+    std::string why;
+    std::unique_ptr<Sound> sound(Sound::decode(dir + "/" + c.first, &why));
+    EXPECT_FALSE(sound);
+    EXPECT_EQ(why, "cannot open \"" + dir + "/" + c.first + "\": " + c.second + " (put the MP3 file there)");
+  }
+}
+
 TEST_F(SoundDecode, OtherRatesComeOutAtFortyFourKilohertzAndMonoIsWidened) {
   // The output rate is fixed; a 48 kHz file is resampled by the decoder, so
   // it keeps its length in seconds instead of playing 9% slow.
@@ -111,6 +170,7 @@ TEST_F(SoundDecode, OtherRatesComeOutAtFortyFourKilohertzAndMonoIsWidened) {
   std::unique_ptr<Sound> resampled(Sound::decode(dir + "/48k.mp3", &why));
   ASSERT_TRUE(resampled) << why;
   EXPECT_NEAR(double(resampled->frames()), 12000.0 * 44100 / 48000, 4.0);
+  EXPECT_EQ(resampled->cutShort, "");
 
   std::vector<int16_t> mono(12000);
   for (size_t i = 0; i < mono.size(); ++i) mono[i] = stereo[2 * i];
@@ -118,6 +178,7 @@ TEST_F(SoundDecode, OtherRatesComeOutAtFortyFourKilohertzAndMonoIsWidened) {
   std::unique_ptr<Sound> wide(Sound::decode(dir + "/mono.mp3", &why));
   ASSERT_TRUE(wide) << why;
   EXPECT_EQ(wide->frames(), 12000u);
+  EXPECT_EQ(wide->cutShort, "");
   bool same = true;
   for (size_t i = 0; i < wide->frames(); ++i) same = same && wide->samples[2 * i] == wide->samples[2 * i + 1];
   EXPECT_TRUE(same);

@@ -2,6 +2,9 @@
 // process), the depth-pass substitution and the lighting uniforms.
 #include "gpu/ShaderLibrary.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -236,7 +239,8 @@ struct FailureCase {
   const char* name;
   const char* vertex;
   const char* fragment;
-  const char* message;  // the text before the info log
+  std::string message;  // everything said before the info log, or all of it
+  bool wholeOutput;     // true: message is the whole output, one line
 };
 
 TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
@@ -244,23 +248,47 @@ TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
   dir->write("broken.frag", "void main() { gl_FragColor = alsoNonsense; }\n");
   // Compiles, but a program without a vertex main() cannot link.
   dir->write("nomain.vert", "vec4 helper() { return vec4(1.0); }\n");
+  const std::string shaders = dir->root() + "/data/shaders/";
+  ASSERT_EQ(mkdir((shaders + "folder.frag").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((shaders + "fifo.vert").c_str(), 0644), 0);
+  // Sparse: 100 GB of nothing on disk; reading it would exhaust memory.
+  dir->write("huge.frag", "void main() {}\n");
+  ASSERT_EQ(truncate((shaders + "huge.frag").c_str(), 100ll << 30), 0);
   const FailureCase cases[] = {
       // Both broken: only the vertex shader is reported.
-      {"vertex", "broken.vert", "broken.frag", "Error compiling vertex shader broken.vert (7):\n "},
-      {"fragment", "lit.vert", "broken.frag", "Error compiling fragment shader broken.frag (7):\n "},
-      {"missing file", "lit.vert", "absent.frag", "Error compiling fragment shader absent.frag (7):\n "},
-      {"link", "nomain.vert", "plain.frag", "Error linking program nomain.vert, plain.frag (7):\n "},
+      {"vertex", "broken.vert", "broken.frag", "Error compiling vertex shader broken.vert (7):\n ", false},
+      {"fragment", "lit.vert", "broken.frag", "Error compiling fragment shader broken.frag (7):\n ", false},
+      // The compiler's own complaint about the empty source, after the line
+      // that says why it is empty.
+      {"missing file", "lit.vert", "absent.frag",
+       "Couldn't read shader data/shaders/absent.frag: No such file or directory\n"
+       "Error compiling fragment shader absent.frag (7):\n ",
+       false},
+      {"link", "nomain.vert", "plain.frag", "Error linking program nomain.vert, plain.frag (7):\n ", false},
+      {"directory", "lit.vert", "folder.frag",
+       "Couldn't read shader data/shaders/folder.frag: is a directory, not a file\n", true},
+      {"FIFO", "fifo.vert", "plain.frag", "Couldn't read shader data/shaders/fifo.vert: is a FIFO, not a regular file\n",
+       true},
+      {"100 GB", "lit.vert", "huge.frag",
+       "Couldn't read shader data/shaders/huge.frag: 107374182400 bytes, more than the 16777216 a shader file may "
+       "have\n",
+       true},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     ProcessResult r = runProcess({GPU_CHILD, "program", c.vertex, c.fragment}, {"ASAN_OPTIONS=detect_leaks=0"},
                                  dir->root(), 60.0);
     ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     EXPECT_EQ(r.out, r.err);
+    if (c.wholeOutput) {
+      EXPECT_EQ(r.err, c.message);
+      continue;
+    }
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     // One report only, ending in the log and a newline.
-    EXPECT_EQ(r.err.find("Error", 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Error", r.err.find("Error") + 1), std::string::npos) << r.err;
     EXPECT_EQ(r.err.back(), '\n');
   }
 }

@@ -1,0 +1,42 @@
+// DataFile: one file of the data folder opened for reading, and only if it is
+// a regular file. Every reader of the data folder (shaders, images, music)
+// opens through it, because the folder is untrusted: a FIFO in place of a
+// file would block open() for ever, a directory opens fine and then reads as
+// an error or as a size of 2^63-1, and a device can be endless.
+// It does not read, map or cache anything; it hands out the descriptor (or a
+// stdio stream on it) and the size fstat gives, which is 64-bit, so files of
+// 4 GiB and more report their real size.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class DataFile {
+ public:
+  // Never blocks: the file is opened non-blocking and checked with fstat
+  // before anything is read.
+  explicit DataFile(const std::string& path);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  // Why it is not ok, as a line ending like "No such file or directory" or
+  // "is a directory, not a file".
+  const std::string& whyNot() const { return whyNot_; }
+  // The path names something, but not a regular file (ok() is false).
+  bool notRegular() const { return notRegular_; }
+  int fd() const { return fd_; }
+  int64_t size() const { return size_; }
+
+  // A "rb" stream on the descriptor; closing the stream closes the file, and
+  // this object no longer does. nullptr (and the file closed) if fdopen fails.
+  FILE* releaseAsStream();
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = 0;
+  bool notRegular_ = false;
+  std::string whyNot_;
+};
