@@ -15,14 +15,12 @@
 #include <fstream>
 #include <functional>
 
+#include "content/Manifest.h"
 #include "tests/e2e/E2E.h"
 #include "tests/gpu/BmpFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-const char* const Images[] = {"rockwall_color.BMP", "cloud.BMP",  "sprite1.BMP", "font.bmp",  "sprite2.BMP",
-                              "galax.BMP",          "galax2.BMP", "sprite3.BMP", "blaumoln.BMP", "terrainalpha.BMP"};
 
 // ASan's leak report at exit would flag the objects the demo keeps on purpose
 // until the process ends.
@@ -131,9 +129,9 @@ const std::string MusicOff = "Music off, the show runs silently: ";
 
 std::vector<Case> cases() {
   std::vector<Case> table;
-  for (const char* image : Images)
-    table.push_back({std::string("missing ") + image, removeFile(std::string("data/") + image), Fatal,
-                     std::string("Couldn't load image data/") + image + ": No such file or directory"});
+  for (const ImageFile& image : StartupImages)
+    table.push_back({std::string("missing ") + imageFileName(image), removeFile(image.path), Fatal,
+                     std::string("Couldn't load image ") + image.path + ": No such file or directory\n"});
   const std::vector<Case> more = {
       {"truncated galax.BMP", truncateTo("data/galax.BMP", 0.5), Fatal,
        "Couldn't load image data/galax.BMP: truncated file (pixel data ends at byte 196662 of 98331)"},
