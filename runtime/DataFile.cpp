@@ -24,38 +24,38 @@ DataFile::DataFile(const std::string& path) {
   // would otherwise wait here for ever. A regular file ignores the flag.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    whyNot_ = strerror(errno);
+    why = strerror(errno);
     return;
   }
   struct stat st;
   if (fstat(fd, &st) != 0) {
-    whyNot_ = strerror(errno);
+    why = strerror(errno);
     close(fd);
     return;
   }
   if (!S_ISREG(st.st_mode)) {
-    whyNot_ = kindOf(st.st_mode);
-    notRegular_ = true;
+    why = kindOf(st.st_mode);
+    special = true;
     close(fd);
     return;
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
-  size_ = static_cast<int64_t>(st.st_size);
+  descriptor = fd;
+  bytes = static_cast<int64_t>(st.st_size);
 }
 
 DataFile::~DataFile() {
-  if (fd_ >= 0) close(fd_);
+  if (descriptor >= 0) close(descriptor);
 }
 
 FILE* DataFile::releaseAsStream() {
-  if (fd_ < 0) return nullptr;
-  FILE* stream = fdopen(fd_, "rb");
+  if (descriptor < 0) return nullptr;
+  FILE* stream = fdopen(descriptor, "rb");
   if (!stream) {
-    whyNot_ = strerror(errno);
-    close(fd_);
+    why = strerror(errno);
+    close(descriptor);
   }
-  fd_ = -1;
+  descriptor = -1;
   return stream;
 }

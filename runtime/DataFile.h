@@ -21,22 +21,22 @@ class DataFile {
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
-  bool ok() const { return fd_ >= 0; }
-  // Why it is not ok, as a line ending like "No such file or directory" or
-  // "is a directory, not a file".
-  const std::string& whyNot() const { return whyNot_; }
+  bool ok() const { return descriptor >= 0; }
+  // Why it is not ok, to end a message with: "No such file or directory",
+  // "is a directory, not a file", "is a FIFO, not a regular file", ...
+  const std::string& whyNot() const { return why; }
   // The path names something, but not a regular file (ok() is false).
-  bool notRegular() const { return notRegular_; }
-  int fd() const { return fd_; }
-  int64_t size() const { return size_; }
+  bool notRegular() const { return special; }
+  int fd() const { return descriptor; }
+  int64_t size() const { return bytes; }
 
   // A "rb" stream on the descriptor; closing the stream closes the file, and
   // this object no longer does. nullptr (and the file closed) if fdopen fails.
   FILE* releaseAsStream();
 
  private:
-  int fd_ = -1;
-  int64_t size_ = 0;
-  bool notRegular_ = false;
-  std::string whyNot_;
+  int descriptor = -1;
+  int64_t bytes = 0;
+  bool special = false;
+  std::string why;
 };
