@@ -161,9 +161,12 @@ SDL_Surface* loadBmp24(const char* path, int maxSize, std::string* error) {
     return nullptr;
   }
   // SDL widens 1- and 4-bit images to 8 bits a pixel.
+  // sdl12-compat reports 16-bit x1r5g5b5 pixels as 15 bits.
   const int decodedBits = header.bitsPerPixel < 8 ? 8 : header.bitsPerPixel;
   const SDL_PixelFormat* format = surface->format;
-  if (surface->w != header.width || surface->h != header.height || format->BitsPerPixel != decodedBits ||
+  const bool bitsMatch =
+      format->BitsPerPixel == decodedBits || (decodedBits == 16 && format->BitsPerPixel == 15 && format->BytesPerPixel == 2);
+  if (surface->w != header.width || surface->h != header.height || !bitsMatch ||
       !surface->pixels || surface->pitch < surface->w * format->BytesPerPixel) {
     SDL_FreeSurface(surface);
     *error = "decoded image does not match its header";
