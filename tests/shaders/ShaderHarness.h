@@ -1,8 +1,8 @@
 // Small GL scaffolding for the shader tests: every program the demo links
-// (id and its two files, taken from the tables the demo loads them from), a compile-and-link helper with plain GL
-// calls that reports the info logs, procedural textures, and a way to draw a
-// quad with a program into a corner of the back buffer and read it back, and
-// the fixture the picture tests share.
+// (id and its two files, from the tables the demo loads them from), a
+// compile-and-link helper with plain GL calls that reports the info logs,
+// procedural textures, a way to draw a quad with a program into a corner of
+// the back buffer and read it back, and the fixture the picture tests share.
 // It does not go through the engine's shader library: these tests check the
 // GLSL files themselves, whatever loads them.
 #pragma once
