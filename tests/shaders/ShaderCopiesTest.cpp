@@ -122,27 +122,40 @@ std::map<std::string, std::string> closureOf(const std::string& file, const std:
   return reached;
 }
 
-TEST(ShaderCopies, DepthPrePassDisplacesTheTerrainExactlyAsTheColourPass) {
+// A function a depth pre-pass program repeats from the colour pass's program.
+struct FunctionCopy {
+  const char* function;
+  const char* source;  // the colour pass's file
+  const char* copy;    // the depth pre-pass stand-in's file
+  const char* use;     // how both use it (a pattern in the normalised text)
+};
+
+TEST(ShaderCopies, WhatTheDepthPrePassRepeatsMatchesTheColourPass) {
   // Program 954 stands in for 8 in the depth pre-pass: if its terrainHeight
   // differs by a constant, the blur amount is read from ground that is not
-  // where the colour pass draws it.
-  const std::map<std::string, std::string> colour = closureOf("heightmap.vert", "terrainHeight");
-  const std::map<std::string, std::string> depth = closureOf("DOFheightmap.vert", "terrainHeight");
-  ASSERT_TRUE(colour.count("terrainHeight")) << "heightmap.vert has no terrainHeight";
-  ASSERT_TRUE(depth.count("terrainHeight")) << "DOFheightmap.vert has no terrainHeight";
-  for (const auto& [name, text] : colour) {
-    auto other = depth.find(name);
-    ASSERT_TRUE(other != depth.end()) << "DOFheightmap.vert lacks " << name
-                                      << ", which heightmap.vert's terrainHeight uses";
-    EXPECT_EQ(other->second, text) << name << " differs between heightmap.vert and DOFheightmap.vert";
+  // where the colour pass draws it. The whole reach of the function is
+  // compared: what it calls, the constants and uniforms it reads.
+  const FunctionCopy copies[] = {
+      {"terrainHeight", "heightmap.vert", "DOFheightmap.vert", R"(p\.y\+=terrainHeight\()"},
+  };
+  for (const FunctionCopy& c : copies) {
+    const std::map<std::string, std::string> colour = closureOf(c.source, c.function);
+    const std::map<std::string, std::string> depth = closureOf(c.copy, c.function);
+    ASSERT_TRUE(colour.count(c.function)) << c.source << " has no " << c.function;
+    ASSERT_TRUE(depth.count(c.function)) << c.copy << " has no " << c.function;
+    for (const auto& [name, text] : colour) {
+      auto other = depth.find(name);
+      ASSERT_TRUE(other != depth.end()) << c.copy << " lacks " << name << ", which " << c.source << "'s " << c.function
+                                        << " uses";
+      EXPECT_EQ(other->second, text) << name << " differs between " << c.source << " and " << c.copy;
+    }
+    for (const auto& [name, text] : depth)
+      EXPECT_TRUE(colour.count(name)) << c.copy << "'s " << c.function << " uses " << name << ", " << c.source
+                                      << "'s does not";
+    const std::regex use(c.use);
+    EXPECT_TRUE(std::regex_search(normalized(shaderText(c.source)), use)) << c.source << " no longer " << c.use;
+    EXPECT_TRUE(std::regex_search(normalized(shaderText(c.copy)), use)) << c.copy << " no longer " << c.use;
   }
-  for (const auto& [name, text] : depth)
-    EXPECT_TRUE(colour.count(name)) << "DOFheightmap.vert's terrainHeight uses " << name
-                                    << ", heightmap.vert's does not";
-  // Both lift the vertex by it, the same way.
-  const std::regex lift(R"(p\.y\+=terrainHeight\()");
-  EXPECT_TRUE(std::regex_search(normalized(shaderText("heightmap.vert")), lift));
-  EXPECT_TRUE(std::regex_search(normalized(shaderText("DOFheightmap.vert")), lift));
 }
 
 TEST(ShaderCopies, EverySineHashHasTheSameConstants) {
