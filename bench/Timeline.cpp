@@ -1,27 +1,44 @@
 // Frame time of the whole production, section by section of the timeline
 // (the camera in charge and its scenes), on whatever GL the display gives
-// (llvmpipe under Xvfb here), and in the same run the post chain alone, so
-// the ratio says how much of a frame the look costs.
+// (llvmpipe under Xvfb here), each sampled frame beside two floors measured
+// in the same run on the same pictures:
+//  - the post chain with one-fetch pass-through programs (what eight passes
+//    over these targets cost anyway), and the production chain alone;
+//  - the show's own floor: the same frame drawn again with every program
+//    replaced by a trivial one (position transformed, one texture fetch times
+//    the vertex colour), so frame / floor is what our shaders cost over the
+//    geometry, blending and passes the show must draw anyway.
+// And the main thread's CPU time per frame (update, traversal, issuing GL
+// calls; the rasteriser's own threads and waits excluded).
 // The clock runs on the capture's virtual ticks at BENCH_FPS frames per demo
-// second (default 5), so every run renders the same frames; each frame is
-// timed on the wall clock from update to swap, with glFinish before the stop.
-// Run from the build tree: LP_NUM_THREADS=2 scripts/with-xvfb build-test/bench_Timeline
+// second (default 5), so every run renders the same frames. Every frame is
+// timed on the wall clock from update to swap, with glFinish before the stop;
+// every BENCH_EVERY-th frame (default 2; 0 = none) also gets the floors.
+// A redraw must not change the show: it runs on a copy of the clock as it was
+// during the frame, with no time passing (frameDelta 0, no beat flags), which
+// leaves every render-time animation (material timers, fades) where it was;
+// the advanced clock is put back afterwards. BENCH_CHECKSUM=1 prints a hash
+// of the last frame to prove it (compare with BENCH_EVERY=0).
+// Build without GL_CHECKS (their per-node error checks cost main-thread time):
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench
+//   cd build-bench && LP_NUM_THREADS=2 ../scripts/with-xvfb ./bench_Timeline
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/TrivialPrograms.h"
 #include "gpu/RenderTarget.h"
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "runtime/MainLoop.h"
 #include "tools/capture/VirtualTicks.h"
 
 namespace {
@@ -33,20 +50,22 @@ struct Section {
 
 // The timeline's sections: where the camera in charge changes.
 const Section Sections[] = {
-    {0.0, "space, motes, nebulae (camera A)"},  {22.15, "title, streaks, beam rig (B)"},
-    {31.12, "corridor and houses (C)"},         {51.07, "pulsing spheres (D)"},
-    {81.07, "terrain and beams (E)"},           {110.77, "checker planes, streams, cubes (F)"},
-    {140.0, "terrain again (E)"},               {144.1, "spheres again (D)"},
-    {147.8, "space (E)"},                       {151.9, "sky and space alternating (E)"},
+    {0.0, "space, motes, nebulae (A)"},      {22.15, "title, streaks, beam rig (B)"},
+    {31.12, "corridor and houses (C)"},      {51.07, "pulsing spheres (D)"},
+    {81.07, "terrain and beams (E)"},        {110.77, "checker, streams, cubes (F)"},
+    {140.0, "terrain again (E)"},            {144.1, "spheres again (D)"},
+    {147.8, "space (E)"},                    {151.9, "sky and space alternating (E)"},
     {155.2, "smoke spiral, snow, fade (D)"},
 };
 const int SectionCount = sizeof Sections / sizeof Sections[0];
 
-double wallMs() {
+double nowMs(clockid_t clock) {
   timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(clock, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
 }
+double wallMs() { return nowMs(CLOCK_MONOTONIC); }
+double cpuMs() { return nowMs(CLOCK_THREAD_CPUTIME_ID); }
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
@@ -54,57 +73,190 @@ double percentile(std::vector<double> v, double p) {
   return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
 }
 
+// The frame's figures; the floors are 0 on frames that were not resampled.
+struct Sample {
+  double time = 0;
+  double frame = 0, updateMs = 0, cpu = 0, swapCpu = 0;
+  double chain = 0, passChain = 0, floor = 0;
+};
+
+// The window clear and render of runFrameWithoutSwap, after its update (split
+// here so that the update is timed on its own and a redraw can skip it).
+void clearAndRender() {
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  gDemo->render();
+}
+
+// The colour pass and depth pictures as the frame left them: the scene
+// target bound without its clear (RenderTarget::bind would clear it), which
+// the chain's first unbind closes.
+double timePostChain() {
+  const double begin = wallMs();
+  RenderTarget* scene = gDemo->postStage->sceneTarget;
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scene->framebuffer);
+  glPushAttrib(GL_VIEWPORT_BIT);
+  glViewport(0, 0, scene->width, scene->height);
+  gDemo->postStage->applyPostChain();
+  glFinish();
+  return wallMs() - begin;
+}
+
+uint32_t gFrozenTicks = 0;
+uint32_t frozenTicks() { return gFrozenTicks; }
+
+// The frame drawn again with every program trivial, on the clock it was
+// drawn with, time standing still; the advanced clock is restored after.
+double timeFloorRedraw(const DemoClock& during, unsigned floorProgram) {
+  const DemoClock after = *gClock;
+  const uint32_t halfBeats = gHalfBeatCount, beats = gBeatCount;
+  *gClock = during;
+  gClock->frameDelta = 0.0f;
+  gClock->beatFlags = 0;
+  gFrozenTicks = during.lastTicks;
+  gClock->ticks = frozenTicks;
+  double ms;
+  {
+    trivial::ProgramSwap swap(floorProgram);
+    const double begin = wallMs();
+    clearAndRender();
+    SDL_GL_SwapBuffers();
+    glFinish();
+    ms = wallMs() - begin;
+  }
+  *gClock = after;
+  gHalfBeatCount = halfBeats;
+  gBeatCount = beats;
+  return ms;
+}
+
+unsigned hashWindow() {
+  std::vector<unsigned char> rgb(1024 * 768 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  unsigned h = 2166136261u;  // FNV-1a
+  for (unsigned char c : rgb) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+struct Summary {
+  double median, p90, worst, cpu, cpuP90, update, swapCpu, chain, passChain, floor;
+  size_t frames;
+};
+
+Summary summarise(const std::vector<Sample>& samples) {
+  std::vector<double> frame, cpu, update, swapCpu, chain, passChain, floor;
+  for (const Sample& s : samples) {
+    frame.push_back(s.frame);
+    cpu.push_back(s.cpu);
+    update.push_back(s.updateMs);
+    swapCpu.push_back(s.swapCpu);
+    if (s.floor > 0) {
+      chain.push_back(s.chain);
+      passChain.push_back(s.passChain);
+      floor.push_back(s.floor);
+    }
+  }
+  return Summary{percentile(frame, 0.5),     percentile(frame, 0.9),  percentile(frame, 1.0),
+                 percentile(cpu, 0.5),       percentile(cpu, 0.9),    percentile(update, 0.5),
+                 percentile(swapCpu, 0.5),   percentile(chain, 0.5),  percentile(passChain, 0.5),
+                 percentile(floor, 0.5),     samples.size()};
+}
+
+void printRow(const char* from, const char* what, const Summary& m) {
+  printf("%-7s %-31s %5zu %7.1f %6.1f %6.1f | %5.1f %5.1f %5.1f | %6.1f %6.1f %6.1f | %5.2f %5.2f %5.2f %5.2f\n", from,
+         what, m.frames, m.median, m.p90, m.worst, m.cpu, m.cpuP90, m.swapCpu, m.chain, m.passChain, m.floor,
+         m.median / m.passChain, m.worst / m.passChain, m.median / m.floor, m.chain / m.passChain);
+}
+
 void BM_Timeline(benchmark::State& state) {
   const char* fpsText = getenv("BENCH_FPS");
   const double fps = fpsText ? atof(fpsText) : 5.0;
+  const char* everyText = getenv("BENCH_EVERY");
+  const int every = everyText ? atoi(everyText) : 2;
+  const char* endText = getenv("BENCH_END");
+  // The show ends the process inside the frame that passes 180 s; stop short.
+  const double endMs = endText ? atof(endText) * 1000.0 : 179500.0;
+  const bool checksum = getenv("BENCH_CHECKSUM") != nullptr;
   setVirtualFps(fps);
   startProduction(false);
   gClock->ticks = virtualTicks;
+  const unsigned passThrough = trivial::passThroughProgram();
+  const unsigned floorProgram = trivial::sceneFloorProgram();
 
-  std::vector<double> perSection[SectionCount];
-  std::vector<double> all, post;
+  std::vector<Sample> perSection[SectionCount];
+  std::vector<Sample> all;
+  unsigned lastHash = 0;
   for (auto _ : state) {
-    // The show ends the process inside the frame that passes 180 s; stop short.
-    for (uint64_t n = 0; virtualTicksAt(n) < 179500; ++n) {
+    for (uint64_t n = 0; virtualTicksAt(n) < endMs; ++n) {
       const double t = gClock->time;
+      Sample s;
+      s.time = t;
       const double begin = wallMs();
-      runFrameWithoutSwap();
+      double cpu0 = cpuMs();
+      gDemo->update();
+      s.updateMs = wallMs() - begin;
+      const DemoClock during = *gClock;
+      clearAndRender();
+      s.cpu = cpuMs() - cpu0;
+      const bool last = virtualTicksAt(n + 1) >= endMs;
+      if (checksum && last) lastHash = hashWindow();
+      cpu0 = cpuMs();
       SDL_GL_SwapBuffers();
+      s.swapCpu = cpuMs() - cpu0;
       glFinish();
-      const double ms = wallMs() - begin;
-      int s = SectionCount - 1;
-      while (s > 0 && t < Sections[s].start) --s;
-      perSection[s].push_back(ms);
-      all.push_back(ms);
-      // Every fifth frame, the post chain alone once more on this frame's
-      // pictures, under the same load: the scene target bound as the colour
-      // pass leaves it, then the eight passes. The next frame clears it all.
-      if (n % 5 == 4) {
-        const double chainBegin = wallMs();
-        gDemo->postStage->sceneTarget->bind();
-        gDemo->postStage->applyPostChain();
-        glFinish();
-        post.push_back(wallMs() - chainBegin);
+      s.frame = wallMs() - begin;
+
+      if (every > 0 && n % static_cast<uint64_t>(every) == static_cast<uint64_t>(every - 1)) {
+        s.chain = timePostChain();
+        {
+          trivial::ProgramSwap swap(passThrough, {BrightPassProgram, BlurRowsProgram, BlurColsProgram, CopyProgram,
+                                                  DofCompositeProgram, FinalPassProgram});
+          s.passChain = timePostChain();
+        }
+        s.floor = s.updateMs + timeFloorRedraw(during, floorProgram);
       }
+      int section = SectionCount - 1;
+      while (section > 0 && t < Sections[section].start) --section;
+      perSection[section].push_back(s);
+      all.push_back(s);
     }
   }
 
   const char* threads = getenv("LP_NUM_THREADS");
-  printf("\nFrame time by section, %g frames per demo second, LP_NUM_THREADS=%s\n", fps, threads ? threads : "default");
-  printf("%-8s %-40s %6s %9s %9s\n", "from (s)", "section", "frames", "median ms", "p90 ms");
-  for (int s = 0; s < SectionCount; ++s) {
-    printf("%-8.2f %-40s %6zu %9.1f %9.1f\n", Sections[s].start, Sections[s].what, perSection[s].size(),
-           percentile(perSection[s], 0.5), percentile(perSection[s], 0.9));
+  printf("\nFrame time by section, %g frames per demo second, floors every %d frames, LP_NUM_THREADS=%s\n", fps, every,
+         threads ? threads : "default");
+  printf("ms; cpu = main thread's CPU for update + render (p50, p90), swap = its CPU in the swap;\n"
+         "chain = production post chain alone, pass = pass-through chain, floor = frame with trivial programs\n");
+  printf("%-7s %-31s %5s %7s %6s %6s | %5s %5s %5s | %6s %6s %6s | %5s %5s %5s %5s\n", "from s", "section", "n",
+         "median", "p90", "worst", "cpu", "p90", "swap", "chain", "pass", "floor", "f/pas", "w/pas", "f/flr", "c/pas");
+  for (int i = 0; i < SectionCount; ++i) {
+    if (perSection[i].empty()) continue;
+    char from[16];
+    snprintf(from, sizeof from, "%.2f", Sections[i].start);
+    const Summary m = summarise(perSection[i]);
+    printRow(from, Sections[i].what, m);
     char name[32];
-    snprintf(name, sizeof name, "s%02d_median_ms", s + 1);
-    state.counters[name] = percentile(perSection[s], 0.5);
+    snprintf(name, sizeof name, "s%02d_median_ms", i + 1);
+    state.counters[name] = m.median;
   }
-  const double frame = percentile(all, 0.5), chain = percentile(post, 0.5);
-  printf("whole show: median %.1f ms, p90 %.1f ms, worst %.1f ms; post chain alone: median %.1f ms; ratio %.2f\n\n",
-         frame, percentile(all, 0.9), percentile(all, 1.0), chain, frame / chain);
-  state.counters["frame_median_ms"] = frame;
-  state.counters["post_chain_median_ms"] = chain;
-  state.counters["frame_to_post_ratio"] = frame / chain;
+  const Summary whole = summarise(all);
+  printRow("all", "whole show", whole);
+  printf("update alone (wall, median): %.2f ms\n", whole.update);
+  // The first frames of a scene also pay llvmpipe's compile of each new
+  // shader variant; the slowest few say whether a worst frame is that.
+  std::vector<Sample> slowest = all;
+  std::sort(slowest.begin(), slowest.end(), [](const Sample& a, const Sample& b) { return a.frame > b.frame; });
+  printf("slowest frames:");
+  for (size_t i = 0; i < slowest.size() && i < 6; ++i) printf(" %.1f ms at %.2f s;", slowest[i].frame, slowest[i].time);
+  printf("\n");
+  if (checksum) printf("last frame hash: %08x\n", lastHash);
+  printf("\n");
+  state.counters["frame_median_ms"] = whole.median;
+  state.counters["pass_chain_median_ms"] = whole.passChain;
+  state.counters["floor_median_ms"] = whole.floor;
+  state.counters["main_cpu_median_ms"] = whole.cpu;
 }
 BENCHMARK(BM_Timeline)->Iterations(1)->Unit(benchmark::kSecond);
 
