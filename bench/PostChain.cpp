@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench/TrivialPrograms.h"
 #include "gpu/NoiseTexture.h"
 #include "gpu/RenderTarget.h"
 #include "gpu/ShaderLibrary.h"
@@ -26,27 +27,6 @@ namespace {
 const int PostPrograms[] = {BrightPassProgram, BlurRowsProgram, BlurColsProgram, CopyProgram, DofCompositeProgram,
                             FinalPassProgram};
 
-unsigned compile(GLenum stage, const char* source) {
-  unsigned s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  return s;
-}
-
-unsigned passThroughProgram() {
-  const char* vs =
-      "#version 110\nvarying vec2 texCoord;\n"
-      "void main() { texCoord = gl_MultiTexCoord0.xy; gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n";
-  const char* fs =
-      "#version 110\nuniform sampler2D colorMap;\nvarying vec2 texCoord;\n"
-      "void main() { gl_FragColor = vec4(texture2D(colorMap, texCoord).rgb, 1.0); }\n";
-  unsigned p = glCreateProgram();
-  glAttachShader(p, compile(GL_VERTEX_SHADER, vs));
-  glAttachShader(p, compile(GL_FRAGMENT_SHADER, fs));
-  glLinkProgram(p);
-  return p;
-}
-
 struct Stage {
   BloomNode* node = nullptr;
   std::map<int, unsigned> demoPrograms;
@@ -60,7 +40,7 @@ struct Stage {
     gTextures.registerTexture(NoiseTextureSlot, createNoiseTexture());
     node = new BloomNode();
     for (int id : PostPrograms) demoPrograms[id] = gShaders.program(id);
-    passThrough = passThroughProgram();
+    passThrough = trivial::passThroughProgram();
   }
 
   // A scene with bright and dark areas, so the bright pass and the final
@@ -99,6 +79,7 @@ void runChain(benchmark::State& state, bool demoShaders) {
     glFinish();
   }
   for (int id : PostPrograms) gShaders.programs[id] = s.demoPrograms[id];
+
 }
 
 void BM_PostChainDemoShaders(benchmark::State& state) { runChain(state, true); }

@@ -14,18 +14,15 @@
 // second (default 5), so every run renders the same frames. Every frame is
 // timed on the wall clock from update to swap, with glFinish before the stop;
 // every BENCH_EVERY-th frame (default 2; 0 = none) also gets the floors.
-// A redraw must not change the show: it runs on a copy of the clock as it was
-// during the frame, with no time passing (frameDelta 0, no beat flags), which
-// leaves every render-time animation (material timers, fades) where it was;
-// the advanced clock is put back afterwards. BENCH_CHECKSUM=1 prints a hash
-// of the last frame to prove it (compare with BENCH_EVERY=0).
+// A redraw must not change the show (see framebench::timeRedraw);
+// BENCH_CHECKSUM=1 prints a hash of the last frame to prove it: it must be the
+// same with BENCH_EVERY=0. BENCH_END=<s> stops early.
 // Build without GL_CHECKS (their per-node error checks cost main-thread time):
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench
 //   cd build-bench && LP_NUM_THREADS=2 ../scripts/with-xvfb ./bench_Timeline
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +30,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/FrameBench.h"
 #include "bench/TrivialPrograms.h"
 #include "gpu/RenderTarget.h"
 #include "post/BloomNode.h"
@@ -43,35 +41,7 @@
 
 namespace {
 
-struct Section {
-  double start;
-  const char* what;
-};
-
-// The timeline's sections: where the camera in charge changes.
-const Section Sections[] = {
-    {0.0, "space, motes, nebulae (A)"},      {22.15, "title, streaks, beam rig (B)"},
-    {31.12, "corridor and houses (C)"},      {51.07, "pulsing spheres (D)"},
-    {81.07, "terrain and beams (E)"},        {110.77, "checker, streams, cubes (F)"},
-    {140.0, "terrain again (E)"},            {144.1, "spheres again (D)"},
-    {147.8, "space (E)"},                    {151.9, "sky and space alternating (E)"},
-    {155.2, "smoke spiral, snow, fade (D)"},
-};
-const int SectionCount = sizeof Sections / sizeof Sections[0];
-
-double nowMs(clockid_t clock) {
-  timespec ts;
-  clock_gettime(clock, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
-}
-double wallMs() { return nowMs(CLOCK_MONOTONIC); }
-double cpuMs() { return nowMs(CLOCK_THREAD_CPUTIME_ID); }
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
-}
+using namespace framebench;
 
 // The frame's figures; the floors are 0 on frames that were not resampled.
 struct Sample {
@@ -79,57 +49,6 @@ struct Sample {
   double frame = 0, updateMs = 0, cpu = 0, swapCpu = 0;
   double chain = 0, passChain = 0, floor = 0;
 };
-
-// The window clear and render of runFrameWithoutSwap, after its update (split
-// here so that the update is timed on its own and a redraw can skip it).
-void clearAndRender() {
-  glDisable(GL_SCISSOR_TEST);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  gDemo->render();
-}
-
-// The colour pass and depth pictures as the frame left them: the scene
-// target bound without its clear (RenderTarget::bind would clear it), which
-// the chain's first unbind closes.
-double timePostChain() {
-  const double begin = wallMs();
-  RenderTarget* scene = gDemo->postStage->sceneTarget;
-  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scene->framebuffer);
-  glPushAttrib(GL_VIEWPORT_BIT);
-  glViewport(0, 0, scene->width, scene->height);
-  gDemo->postStage->applyPostChain();
-  glFinish();
-  return wallMs() - begin;
-}
-
-uint32_t gFrozenTicks = 0;
-uint32_t frozenTicks() { return gFrozenTicks; }
-
-// The frame drawn again with every program trivial, on the clock it was
-// drawn with, time standing still; the advanced clock is restored after.
-double timeFloorRedraw(const DemoClock& during, unsigned floorProgram) {
-  const DemoClock after = *gClock;
-  const uint32_t halfBeats = gHalfBeatCount, beats = gBeatCount;
-  *gClock = during;
-  gClock->frameDelta = 0.0f;
-  gClock->beatFlags = 0;
-  gFrozenTicks = during.lastTicks;
-  gClock->ticks = frozenTicks;
-  double ms;
-  {
-    trivial::ProgramSwap swap(floorProgram);
-    const double begin = wallMs();
-    clearAndRender();
-    SDL_GL_SwapBuffers();
-    glFinish();
-    ms = wallMs() - begin;
-  }
-  *gClock = after;
-  gHalfBeatCount = halfBeats;
-  gBeatCount = beats;
-  return ms;
-}
 
 unsigned hashWindow() {
   std::vector<unsigned char> rgb(1024 * 768 * 3);
@@ -188,6 +107,7 @@ void BM_Timeline(benchmark::State& state) {
   std::vector<Sample> perSection[SectionCount];
   std::vector<Sample> all;
   unsigned lastHash = 0;
+  printLoadAverage("at the start");
   for (auto _ : state) {
     for (uint64_t n = 0; virtualTicksAt(n) < endMs; ++n) {
       const double t = gClock->time;
@@ -215,15 +135,17 @@ void BM_Timeline(benchmark::State& state) {
                                                   DofCompositeProgram, FinalPassProgram});
           s.passChain = timePostChain();
         }
-        s.floor = s.updateMs + timeFloorRedraw(during, floorProgram);
+        s.floor = s.updateMs + timeRedraw(during, [floorProgram](auto draw) {
+          trivial::ProgramSwap swap(floorProgram);
+          draw();
+        });
       }
-      int section = SectionCount - 1;
-      while (section > 0 && t < Sections[section].start) --section;
-      perSection[section].push_back(s);
+      perSection[sectionAt(t)].push_back(s);
       all.push_back(s);
     }
   }
 
+  printLoadAverage("at the end");
   const char* threads = getenv("LP_NUM_THREADS");
   printf("\nFrame time by section, %g frames per demo second, floors every %d frames, LP_NUM_THREADS=%s\n", fps, every,
          threads ? threads : "default");

@@ -1,0 +1,127 @@
+// What the whole-show benchmarks share: the timeline's sections, the clocks,
+// the frame split into update and render, and the redraw of a frame already
+// shown without changing the show.
+// Header only: every .cpp in bench/ becomes an executable of its own.
+#pragma once
+
+#include <GL/glew.h>
+#include <SDL/SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "gpu/RenderTarget.h"
+#include "post/BloomNode.h"
+#include "runtime/Demo.h"
+#include "runtime/DemoClock.h"
+
+namespace framebench {
+
+struct Section {
+  double start;
+  const char* what;
+};
+
+// The timeline's sections: where the camera in charge changes.
+const Section Sections[] = {
+    {0.0, "space, motes, nebulae (A)"},      {22.15, "title, streaks, beam rig (B)"},
+    {31.12, "corridor and houses (C)"},      {51.07, "pulsing spheres (D)"},
+    {81.07, "terrain and beams (E)"},        {110.77, "checker, streams, cubes (F)"},
+    {140.0, "terrain again (E)"},            {144.1, "spheres again (D)"},
+    {147.8, "space (E)"},                    {151.9, "sky and space alternating (E)"},
+    {155.2, "smoke spiral, snow, fade (D)"},
+};
+const int SectionCount = sizeof Sections / sizeof Sections[0];
+
+inline int sectionAt(double t) {
+  int s = SectionCount - 1;
+  while (s > 0 && t < Sections[s].start) --s;
+  return s;
+}
+
+inline double nowMs(clockid_t clock) {
+  timespec ts;
+  clock_gettime(clock, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+inline double wallMs() { return nowMs(CLOCK_MONOTONIC); }
+// The calling thread only: llvmpipe's rasteriser threads and the time spent
+// blocked on them are not in it.
+inline double cpuMs() { return nowMs(CLOCK_THREAD_CPUTIME_ID); }
+
+// The 1-, 5- and 15-minute load averages, as uptime prints them.
+inline void printLoadAverage(const char* when) {
+  double load[3] = {0, 0, 0};
+  if (getloadavg(load, 3) == 3) printf("load average %s: %.2f, %.2f, %.2f\n", when, load[0], load[1], load[2]);
+}
+
+inline double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
+}
+
+// The window clear and render of runFrameWithoutSwap, after its update (split
+// here so that the update is timed on its own and a redraw can skip it).
+inline void clearAndRender() {
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  gDemo->render();
+}
+
+// The colour pass and depth pictures as the frame left them: the scene
+// target bound without its clear (RenderTarget::bind would clear it), which
+// the chain's first unbind closes. Wall ms, glFinish included.
+inline double timePostChain() {
+  const double begin = wallMs();
+  RenderTarget* scene = gDemo->postStage->sceneTarget;
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scene->framebuffer);
+  glPushAttrib(GL_VIEWPORT_BIT);
+  glViewport(0, 0, scene->width, scene->height);
+  gDemo->postStage->applyPostChain();
+  glFinish();
+  return wallMs() - begin;
+}
+
+inline uint32_t& frozenTickValue() {
+  static uint32_t ticks = 0;
+  return ticks;
+}
+inline uint32_t frozenTicks() { return frozenTickValue(); }
+
+// Draws the frame again (clear, render, swap, glFinish) on `during`, the
+// clock as it was while the frame rendered, with time standing still:
+// frameDelta 0 and no beat flags leave every render-time animation (material
+// timers, terrain seasons, wire fades) where it was, and no rand() is drawn
+// in a render. The advanced clock and the beat counters are put back after,
+// so the next update sees the show exactly as without the redraw.
+// `around` runs inside, e.g. to swap programs: around(draw).
+template <typename Around>
+double timeRedraw(const DemoClock& during, Around around) {
+  const DemoClock after = *gClock;
+  const uint32_t halfBeats = gHalfBeatCount, beats = gBeatCount;
+  *gClock = during;
+  gClock->frameDelta = 0.0f;
+  gClock->beatFlags = 0;
+  frozenTickValue() = during.lastTicks;
+  gClock->ticks = frozenTicks;
+  double ms = 0.0;
+  around([&ms] {
+    const double begin = wallMs();
+    clearAndRender();
+    SDL_GL_SwapBuffers();
+    glFinish();
+    ms = wallMs() - begin;
+  });
+  *gClock = after;
+  gHalfBeatCount = halfBeats;
+  gBeatCount = beats;
+  return ms;
+}
+
+}  // namespace framebench
