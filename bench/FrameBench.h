@@ -18,6 +18,7 @@
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
+#include "runtime/MainLoop.h"
 
 namespace framebench {
 
@@ -65,15 +66,6 @@ inline double percentile(std::vector<double> v, double p) {
   return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
 }
 
-// The window clear and render of runFrameWithoutSwap, after its update (split
-// here so that the update is timed on its own and a redraw can skip it).
-inline void clearAndRender() {
-  glDisable(GL_SCISSOR_TEST);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  gDemo->render();
-}
-
 // The colour pass and depth pictures as the frame left them: the scene
 // target bound without its clear (RenderTarget::bind would clear it), which
 // the chain's first unbind closes. Wall ms, glFinish included.
@@ -113,7 +105,7 @@ double timeRedraw(const DemoClock& during, Around around) {
   double ms = 0.0;
   around([&ms] {
     const double begin = wallMs();
-    clearAndRender();
+    renderFrame();
     SDL_GL_SwapBuffers();
     glFinish();
     ms = wallMs() - begin;

@@ -1,11 +1,12 @@
 // Where a frame goes: the whole show played on the virtual clock as in
 // bench_Timeline, and every BENCH_EVERY-th frame (default 10) redrawn to
 // split its cost
-//  - by pass and, inside the scene passes, by program: glFinish and a
-//    wall-clock mark at every framebuffer bind and every program change,
-//    once with the production programs and once with every program trivial
-//    (the floor of that pass);
-//  - the main thread's CPU the same way, without the glFinish;
+//  - by pass: glFinish and a wall-clock mark at every framebuffer bind, and
+//    at every program change while the window is bound (the depth-of-field
+//    and final passes and the text share it), once with the production
+//    programs and once with every program trivial (the floor of that pass);
+//  - the main thread's CPU the same way without the glFinish, the scene
+//    passes split by program (the node kind);
 //  - the whole frame redrawn without hooks, production and floor.
 // The hooks replace GLEW's entry points for glBindFramebufferEXT and
 // glUseProgram for the length of one redraw only; production code is not
@@ -67,8 +68,10 @@ struct Recorder {
 
   std::string targetLabel(unsigned fb) {
     BloomNode* post = gDemo->postStage;
-    if (fb == post->depthTarget->framebuffer) return "depth pre-pass / bind, clear, cameras";
-    if (fb == post->sceneTarget->framebuffer) return "colour pass / bind, clear, cameras";
+    // In CPU tables the scene passes go on by program; this row is then
+    // what comes before the first program: bind, clear, cameras.
+    if (fb == post->depthTarget->framebuffer) return "depth pre-pass";
+    if (fb == post->sceneTarget->framebuffer) return "colour pass";
     if (fb == post->brightTarget->framebuffer) return "post 1 bright pass 256x192 (100)";
     if (fb == post->rowBlurTarget->framebuffer)
       return ++rowBlurBinds == 1 ? "post 2 blur rows of bright (101)" : "post 5 blur rows of combined (101)";
@@ -98,11 +101,11 @@ void GLAPIENTRY hookUseProgram(GLuint program) {
     if (id == FinalPassProgram) next = "post 8 tv to window (955)";
     if (id == 4) next = "text overlay (4), swap";
     gRecorder.close(next);
-  } else {
-    // Scene passes: split by the program each node selects, which names the
-    // node kind (2 sprites, 3 lit meshes, 0 fixed function, ...). The
-    // glFinish per program change splits the pass into more rasteriser
-    // runs than the frame makes; each segment's time is still its own.
+  } else if (gRecorder.cpu) {
+    // Scene passes, CPU only: split by the program each node selects, which
+    // names the node kind (2 sprites, 3 lit meshes, 0 fixed function, ...).
+    // Not for wall time: a glFinish per program change would cut the pass
+    // into many rasteriser runs, each paying for every tile again.
     BloomNode* post = gDemo->postStage;
     const int id = program == 0 ? 0 : gShaders.currentProgram;
     const char* pass = gRecorder.framebuffer == post->depthTarget->framebuffer   ? "depth pre-pass"
@@ -169,7 +172,7 @@ void BM_FrameProfile(benchmark::State& state) {
       const int section = sectionAt(gClock->time);
       gDemo->update();
       const DemoClock during = *gClock;
-      clearAndRender();
+      renderFrame();
       SDL_GL_SwapBuffers();
       glFinish();
       if (every <= 0 || n % static_cast<uint64_t>(every) != static_cast<uint64_t>(every - 1)) continue;

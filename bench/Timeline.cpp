@@ -118,7 +118,7 @@ void BM_Timeline(benchmark::State& state) {
       gDemo->update();
       s.updateMs = wallMs() - begin;
       const DemoClock during = *gClock;
-      clearAndRender();
+      renderFrame();
       s.cpu = cpuMs() - cpu0;
       const bool last = virtualTicksAt(n + 1) >= endMs;
       if (checksum && last) lastHash = hashWindow();

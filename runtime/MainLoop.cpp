@@ -24,6 +24,10 @@ void runFrame() {
 
 void runFrameWithoutSwap() {
   gDemo->update();
+  renderFrame();
+}
+
+void renderFrame() {
   // sdl12-compat's swap binds its own window framebuffer again whatever was
   // bound, and the capture draws into one of its own: bind the recorded one.
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());

@@ -14,4 +14,9 @@ void runFrame();
 // left in the back buffer (the capture tool reads it there before swapping).
 void runFrameWithoutSwap();
 
+// The frame after its update: bind the window framebuffer, clear the whole
+// window, render. The benchmarks time it apart from the update and call it
+// again to redraw a frame already shown.
+void renderFrame();
+
 [[noreturn]] void runMainLoop();
