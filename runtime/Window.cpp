@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,10 +16,12 @@ namespace {
 // driver list to a text-mode one (caca, aalib), which switches the terminal
 // to its alternate screen and wipes the error line at exit, and whose own
 // error ("OpenGL not available") hides the cause. So the display is tried
-// first, and only the X11 driver is let in. A driver chosen through
-// SDL_VIDEODRIVER is the user's business and left alone.
+// first, and only the X11 driver is let in. Another driver chosen through
+// SDL_VIDEODRIVER is the user's business and left alone; "x11" is no such
+// choice (sdl12-compat sets it itself, at load, in programs that link Xlib).
 void requireXDisplay() {
-  if (getenv("SDL_VIDEODRIVER")) return;
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  if (driver && strcmp(driver, "x11") != 0) return;
   const char* name = getenv("DISPLAY");
   if (!name || !*name) {
     fprintf(stderr,

@@ -237,4 +237,42 @@ void runTable(const std::string& exe) {
 TEST(BadData, EveryBrokenDataFolderEndsCleanly) { runTable(DEMO_EXE); }
 TEST(BadDataAsan, EveryBrokenDataFolderEndsCleanly) { runTable(DEMO_ASAN_EXE); }
 
+// A hostile environment: no X display to open. The one line must be the last
+// word and nothing may reach the terminal: SDL 1.2's fallback to a text-mode
+// driver used to write its escapes to stdout, switch to the alternate screen
+// and wipe the line at exit. Under both SDLs (sdl12-compat says "x11 not
+// available" on its own) and on the AddressSanitizer build.
+void runNoDisplayTable(const std::string& exe) {
+  struct Case {
+    const char* name;
+    const char* display;  // the DISPLAY entry; "DISPLAY=" removes it
+    const char* message;
+  };
+  const Case cases[] = {
+      {"DISPLAY unset", "DISPLAY=",
+       "Couldn't set video mode: no usable display: DISPLAY is not set (the demo needs an X server with OpenGL; "
+       "without one, run it under scripts/with-xvfb)\n"},
+      {"no server on DISPLAY", "DISPLAY=:987",
+       "Couldn't set video mode: no usable display: cannot open the X display \":987\" (DISPLAY must name a running "
+       "X server with OpenGL; without one, run it under scripts/with-xvfb)\n"},
+  };
+  const std::vector<std::string> sdls[] = {{}, {sdl12CompatEnv()}};
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& sdl : sdls) {
+      // A terminal type caca and ncurses would draw on.
+      std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "TERM=xterm", "SDL_VIDEODRIVER=", c.display};
+      env.insert(env.end(), sdl.begin(), sdl.end());
+      const std::string name = std::string(c.name) + (sdl.empty() ? ", classic SDL" : ", sdl12-compat");
+      ProcessResult r = runProcess({exe}, env, BUILD_DIR, 60);
+      ASSERT_TRUE(r.exited) << name << ": signal " << r.signal << "\n" << r.err;
+      EXPECT_EQ(r.exitCode, 1) << name << "\n" << r.err;
+      EXPECT_EQ(r.err, c.message) << name;
+      EXPECT_EQ(r.out, "") << name << ": something reached the terminal";
+    }
+  }
+}
+
+TEST(BadData, NoDisplaySaysSoInOneLineAndWritesNothingElse) { runNoDisplayTable(DEMO_EXE); }
+TEST(BadDataAsan, NoDisplaySaysSoInOneLineAndWritesNothingElse) { runNoDisplayTable(DEMO_ASAN_EXE); }
+
 }  // namespace
