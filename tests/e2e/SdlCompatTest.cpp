@@ -1,16 +1,17 @@
 // The same binaries under the classic SDL 1.2 and under sdl12-compat (the
 // SDL 1.2 API over SDL 2, whose window is a framebuffer object of its own):
 // the capture writes byte-identical stills with no GL error, the demo's frames
-// reach the screen and Escape ends it with status 0, and a display that goes
+// reach the screen with no cursor over them and Escape ends it with status 0,
+// and a display that goes
 // away under the running demo ends it with one line and status 1.
 #include <signal.h>
-#include <time.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "tests/e2e/E2E.h"
+#include "tests/e2e/XCursor.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -94,6 +95,8 @@ TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
       bright = brightPixelsOnScreen(display, dir / "screen.png");
     }
     EXPECT_GE(bright, 5000) << sdl.name << ": the show never reached the screen; see " << dir / "screen.png";
+    // Over the full-screen window, where the demo hid it.
+    EXPECT_EQ(visibleCursorPixels(display.env().substr(8), 512, 384), 0) << sdl.name << ": the cursor shows";
     ProcessResult key = runProcess({"/usr/bin/xdotool", "key", "Escape"}, {display.env()});
     EXPECT_EQ(key.exitCode, 0) << key.err;
     ProcessResult r = demo.finish(30);
