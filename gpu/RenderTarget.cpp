@@ -87,6 +87,18 @@ RenderTarget::RenderTarget(int width, int height, float filter)
             width, height, status);
     exit(1);
   }
+  // Storage made without data is undefined on real drivers (llvmpipe hands
+  // out zeros). The letterbox rows of a target are never drawn, since every
+  // later bind clears and draws inside the scissor box, yet bilinear and blur
+  // taps near the band edges read them: start from black, whole.
+  glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPopAttrib();
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, gWindowFramebuffer);
 }
 

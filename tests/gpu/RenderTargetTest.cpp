@@ -3,6 +3,7 @@
 // stand-in for it, and incomplete targets ending the process.
 #include "gpu/RenderTarget.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/support/GLTest.h"
@@ -58,6 +59,36 @@ TEST_F(RenderTargetTest, CreationPrintsOneStatusLineAndLeavesTheWindowBound) {
   glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_DEPTH_SIZE_EXT, &depthBits);
   glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
   EXPECT_GE(depthBits, 24);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(RenderTargetTest, CreationStartsBlackWholeAndLeavesTheCallersClearState) {
+  // As the post stage makes its targets: scissor on a letterbox box, a clear
+  // colour of the caller's own. The rows outside the box are black all the
+  // same, and the caller's state comes back.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 100, 1024, 568);
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+  std::string printed;
+  std::unique_ptr<RenderTarget> t(makeTarget(256, 192, GL_NEAREST, &printed));
+  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_EQ((std::vector<GLint>(box, box + 4)), (std::vector<GLint>{0, 100, 1024, 568}));
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_EQ(clear[1], 1.0f);
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_EQ(mask[1], GL_FALSE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, t->framebuffer);
+  std::vector<uint8_t> all = readPixels(0, 0, 256, 192, GL_COLOR_ATTACHMENT0_EXT);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
+  EXPECT_EQ(*std::max_element(all.begin(), all.end()), 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
