@@ -5,6 +5,7 @@
 // runs until its one line is out, is then asked to quit, and must exit 0.
 // Nothing crashes or hangs; the same table runs on the AddressSanitizer build,
 // where a stray read or write fails the case instead of passing by luck.
+// A second table does the same for a hostile environment (no display).
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,14 +246,14 @@ TEST(BadDataAsan, EveryBrokenDataFolderEndsCleanly) { runTable(DEMO_ASAN_EXE); }
 void runNoDisplayTable(const std::string& exe) {
   struct Case {
     const char* name;
-    const char* display;  // the DISPLAY entry; "DISPLAY=" removes it
+    std::vector<std::string> env;  // entries for the child; "NAME=" removes NAME
     const char* message;
   };
   const Case cases[] = {
-      {"DISPLAY unset", "DISPLAY=",
+      {"DISPLAY unset", {"DISPLAY="},
        "Couldn't set video mode: no usable display: DISPLAY is not set (the demo needs an X server with OpenGL; "
        "without one, run it under scripts/with-xvfb)\n"},
-      {"no server on DISPLAY", "DISPLAY=:987",
+      {"no server on DISPLAY", {"DISPLAY=:987"},
        "Couldn't set video mode: no usable display: cannot open the X display \":987\" (DISPLAY must name a running "
        "X server with OpenGL; without one, run it under scripts/with-xvfb)\n"},
   };
@@ -260,7 +261,8 @@ void runNoDisplayTable(const std::string& exe) {
   for (const Case& c : cases) {
     for (const std::vector<std::string>& sdl : sdls) {
       // A terminal type caca and ncurses would draw on.
-      std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "TERM=xterm", "SDL_VIDEODRIVER=", c.display};
+      std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "TERM=xterm", "SDL_VIDEODRIVER="};
+      env.insert(env.end(), c.env.begin(), c.env.end());
       env.insert(env.end(), sdl.begin(), sdl.end());
       const std::string name = std::string(c.name) + (sdl.empty() ? ", classic SDL" : ", sdl12-compat");
       ProcessResult r = runProcess({exe}, env, BUILD_DIR, 60);
