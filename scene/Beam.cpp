@@ -21,24 +21,28 @@ void Beam::draw() {
   bindTexturePair(colorTexture, alphaTexture);
   const Vector3& a = startPoint;
   const Vector3& b = endPoint;
+  // Both quads carry s across the shaft and t along it, and in the third
+  // texture coordinate 2 (the quad that spans x) or 3 (the one that spans
+  // y): the sprite program draws such a quad as part of a shaft of light,
+  // not as a sprite.
   glBegin(GL_QUADS);
   glColor3f(1, 1, 1);
-  glTexCoord2f(0, 0);
+  glTexCoord3f(0, 0, 2);
   glVertex3f(a.x - 0.5f, a.y, a.z);
-  glTexCoord2f(0, 1);
+  glTexCoord3f(0, 1, 2);
   glVertex3f(b.x - 0.5f, b.y, b.z);
-  glTexCoord2f(1, 1);
+  glTexCoord3f(1, 1, 2);
   glVertex3f(b.x + 0.5f, b.y, b.z);
-  glTexCoord2f(1, 0);
+  glTexCoord3f(1, 0, 2);
   glVertex3f(a.x + 0.5f, a.y, a.z);
 
-  glTexCoord2f(0, 0);
+  glTexCoord3f(0, 0, 3);
   glVertex3f(a.x, a.y - 0.5f, a.z);
-  glTexCoord2f(1, 0);
+  glTexCoord3f(0, 1, 3);
   glVertex3f(b.x, b.y - 0.5f, b.z);
-  glTexCoord2f(1, 1);
+  glTexCoord3f(1, 1, 3);
   glVertex3f(b.x, b.y + 0.5f, b.z);
-  glTexCoord2f(0, 1);
+  glTexCoord3f(1, 0, 3);
   glVertex3f(a.x, a.y + 0.5f, a.z);
   glEnd();
   glDisable(GL_BLEND);

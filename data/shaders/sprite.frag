@@ -1,41 +1,51 @@
 #version 110
 // Sprite colour = colour map x vertex colour; coverage = luminance of the
 // alpha map (24-bit images carry no alpha of their own). Most systems blend
-// additively (SRC_ALPHA, ONE), the dark smoke with SRC_ALPHA,
+// additively (SRC_ALPHA, ONE), the dark smoke and the beams with SRC_ALPHA,
 // ONE_MINUS_SRC_ALPHA, so the colour is not premultiplied here.
 // The rim mask forces coverage to zero at the quad's border: an alpha map
 // whose edge is not black (the clouds used for the galaxies) must never show
-// the square.
+// the square. A beam reads its alpha map along the middle row (sprite.vert),
+// so its coverage is the map's profile across the shaft and nothing fades
+// along it.
+// Sprites and beams share every instruction (llvmpipe runs both sides of a
+// branch anyway); the beam flag only moves the knobs.
 uniform sampler2D colorMap;
 uniform sampler2D alphaMap;
 varying vec2 texCoord;
+varying vec2 coverageCoord;
+varying vec2 rimCoord;
+varying vec2 beamWeight;  // x: 1 on beams; y: a beam quad's share of the light (sprite.vert)
 
 void main() {
-  float coverage = dot(texture2D(alphaMap, texCoord).rgb, vec3(0.299, 0.587, 0.114));
-  vec2 edge = min(texCoord, 1.0 - texCoord);
+  float beam = beamWeight.x;
+  float coverage = dot(texture2D(alphaMap, coverageCoord).rgb, vec3(0.299, 0.587, 0.114));
+  vec2 edge = min(rimCoord, 1.0 - rimCoord);
   coverage *= smoothstep(0.0, 0.12, edge.x) * smoothstep(0.0, 0.12, edge.y);
-  vec3 c = texture2D(colorMap, texCoord).rgb * gl_Color.rgb;
+  vec3 texel = texture2D(colorMap, texCoord).rgb;
+  vec3 c = texel * gl_Color.rgb;
   // Sprites near the viewer cover the screen many times over and, added up,
   // burn to a flat white; far ones are a few pixels and vanish. So the glow
   // follows the sprite's size on screen (the texture footprint per pixel):
   // big sprites are softened, small ones get a hot core that reaches the
-  // bloom.
+  // bloom. A beam always gets the hot core: it is a shaft of light.
   float footprint = fwidth(texCoord.x);  // 1 / the sprite's width in pixels
-  float small = smoothstep(0.004, 0.05, footprint);
+  float small = max(smoothstep(0.004, 0.05, footprint), beam);
   c *= mix(0.5, 1.0, small) + small * coverage * coverage;
   float alpha = coverage * mix(coverage, 1.0, small);
   // A few pixels wide, the mipmapped maps are their averages: a dim smudge
   // (the hot-cored sprite map averages to a tenth). Such a sprite is drawn
   // as what it stands for, a bright point with a round falloff in the
-  // vertex colour.
-  float tiny = smoothstep(0.05, 0.17, footprint);  // 20 down to 6 pixels wide
+  // vertex colour. Never a beam: its narrow side is no size.
+  float tiny = smoothstep(0.05, 0.17, footprint) * (1.0 - beam);
   vec2 q = texCoord * 2.0 - 1.0;
   float point = clamp(1.0 - dot(q, q), 0.0, 1.0);
   c = mix(c, gl_Color.rgb, tiny);
   alpha = mix(alpha, point, tiny);
+  alpha *= beamWeight.y;
   // The smoke is black; give it a hint of the cloud map so its puffs read as
   // smoke against the dark backdrop, not as holes.
   float smoke = 1.0 - step(0.004, max(gl_Color.r, max(gl_Color.g, gl_Color.b)));
-  c += smoke * texture2D(colorMap, texCoord).rgb * vec3(0.07, 0.065, 0.08);
+  c += smoke * texel * vec3(0.07, 0.065, 0.08);
   gl_FragColor = vec4(c, alpha * mix(1.0, 0.8, smoke));
 }

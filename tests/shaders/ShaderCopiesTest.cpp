@@ -1,8 +1,9 @@
 // Facts that GLSL cannot include from one place and so are written twice:
-// the terrain displacement that the depth pre-pass repeats, the sine hash of
-// the grain, and the render-target sizes, letterbox rows and height-map size
-// that post, text and terrain shaders carry as literals. Each copy is held against the other copy or
-// against the engine's own numbers, so an edit to one side fails here instead
+// the terrain displacement and the sprites' growth that the depth pre-pass
+// repeats, the sine hash of the grain, and the render-target sizes,
+// letterbox rows and height-map size that post, text and terrain shaders
+// carry as literals. Each copy is held against the other copy or against the
+// engine's own numbers, so an edit to one side fails here instead
 // of showing as a depth-of-field halo or a one-texel blur offset.
 // The scene cut times of the final pass are held against the timeline in
 // tests/content/ShaderCutsTest.cpp, where the production is built.
@@ -155,6 +156,28 @@ TEST(ShaderCopies, WhatTheDepthPrePassRepeatsMatchesTheColourPass) {
     const std::regex use(c.use);
     EXPECT_TRUE(std::regex_search(normalized(shaderText(c.source)), use)) << c.source << " no longer " << c.use;
     EXPECT_TRUE(std::regex_search(normalized(shaderText(c.copy)), use)) << c.copy << " no longer " << c.use;
+  }
+}
+
+TEST(ShaderCopies, DepthPrePassMovesSpritesAndBeamsExactlyAsTheColourPass) {
+  // Program 953 stands in for the sprite program in the depth pre-pass; its
+  // vertex stage repeats the sprite program's growth of sprite corners and
+  // spreading of beam edges. A difference leaves a rim that the colour pass
+  // draws and the depth pass does not (SpriteBeamTest shows the pixels).
+  for (const char* function : {"grownSpriteCorner", "spreadBeamEdge"}) {
+    const std::map<std::string, std::string> colour = closureOf("sprite.vert", function);
+    const std::map<std::string, std::string> depth = closureOf("dofPrePass.vert", function);
+    ASSERT_TRUE(colour.count(function)) << "sprite.vert has no " << function;
+    ASSERT_TRUE(depth.count(function)) << "dofPrePass.vert has no " << function;
+    for (const auto& [name, text] : colour) {
+      auto other = depth.find(name);
+      ASSERT_TRUE(other != depth.end()) << "dofPrePass.vert lacks " << name << ", which sprite.vert's " << function
+                                        << " uses";
+      EXPECT_EQ(other->second, text) << name << " differs between sprite.vert and dofPrePass.vert";
+    }
+    for (const auto& [name, text] : depth)
+      EXPECT_TRUE(colour.count(name)) << "dofPrePass.vert's " << function << " uses " << name
+                                      << ", sprite.vert's does not";
   }
 }
 
