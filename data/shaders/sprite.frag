@@ -15,7 +15,7 @@ uniform sampler2D alphaMap;
 varying vec2 texCoord;
 varying vec2 coverageCoord;
 varying vec2 rimCoord;
-varying vec2 beamWeight;  // x: 1 on beams; y: a beam quad's share of the light (sprite.vert)
+varying vec3 beamWeight;  // x: 1 on beams; y: a beam quad's share of the light; z: eye units per pixel (sprite.vert)
 
 void main() {
   float beam = beamWeight.x;
@@ -42,7 +42,12 @@ void main() {
   float point = clamp(1.0 - dot(q, q), 0.0, 1.0);
   c = mix(c, gl_Color.rgb, tiny);
   alpha = mix(alpha, point, tiny);
-  alpha *= beamWeight.y;
+  // A shaft of light is translucent, and where it passes the viewer (more
+  // than about fifty pixels wide) it thins out instead of walling off the
+  // picture. Units per pixel are linear in eye space, so they interpolate
+  // exactly.
+  float nearFade = smoothstep(0.005, 0.02, beamWeight.z);
+  alpha *= mix(1.0, 0.7 * beamWeight.y * nearFade, beam);
   // The smoke is black; give it a hint of the cloud map so its puffs read as
   // smoke against the dark backdrop, not as holes.
   float smoke = 1.0 - step(0.004, max(gl_Color.r, max(gl_Color.g, gl_Color.b)));

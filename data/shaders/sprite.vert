@@ -25,7 +25,7 @@
 varying vec2 texCoord;
 varying vec2 coverageCoord;  // where the alpha map is read: a beam's profile is its middle row
 varying vec2 rimCoord;       // where the rim mask is measured: a beam's only across
-varying vec2 beamWeight;     // x: 1 on beams; y: a beam quad's share of the shaft's light
+varying vec3 beamWeight;     // x: 1 on beams; y: a beam quad's share of the shaft's light; z: eye units per pixel
 
 // Eye units per pixel at this depth, for the 768-row scene targets; works
 // for orthographic views too (w = 1).
@@ -69,6 +69,6 @@ void main() {
   float share = 1.0;
   // Selections, not blends: the depth pre-pass must reach bit-equal corners.
   eye = beam ? spreadBeamEdge(eye, share) : grownSpriteCorner(eye);
-  beamWeight = vec2(beam ? 1.0 : 0.0, share);
+  beamWeight = vec3(beam ? 1.0 : 0.0, share, unitsPerPixel(gl_ModelViewMatrix * gl_Vertex));
   gl_Position = gl_ProjectionMatrix * eye;
 }
