@@ -17,6 +17,9 @@ void main() {
   vec2 edge = min(rimCoord, 1.0 - rimCoord);
   coverage *= smoothstep(0.0, 0.12, edge.x) * smoothstep(0.0, 0.12, edge.y);
   float d = max(eyeDepth, 0.01);
-  float blur = clamp((abs(d - focus) / d - 0.12) * 1.3, 0.0, 1.0);
+  // In front of the focus the blur stops at 0.6: a floor or a body close
+  // to the viewer keeps its shape (the near checker plane turned to grey
+  // mush), while the background can go fully soft.
+  float blur = clamp((abs(d - focus) / d - 0.12) * 1.3, 0.0, d < focus ? 0.6 : 1.0);
   gl_FragColor = vec4(vec3(1.0 - blur), coverage * coverageWeight);
 }

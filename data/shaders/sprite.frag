@@ -28,10 +28,12 @@ void main() {
   // burn to a flat white; far ones are a few pixels and vanish. So the glow
   // follows the sprite's size on screen (the texture footprint per pixel):
   // big sprites are softened, small ones get a hot core that reaches the
-  // bloom. A beam always gets the hot core: it is a shaft of light.
+  // bloom. A beam is never softened: it is a shaft of light.
   float footprint = fwidth(texCoord.x);  // 1 / the sprite's width in pixels
   float small = max(smoothstep(0.004, 0.05, footprint), beam);
-  c *= mix(0.5, 1.0, small) + small * coverage * coverage;
+  // The beam's core is a pale blue rather than white: where a shaft passes
+  // close it fills much of the picture, and white would glare in the bloom.
+  c *= mix(mix(0.5, 1.0, small) + small * coverage * coverage, 0.75 + 0.45 * coverage * coverage, beam);
   float alpha = coverage * mix(coverage, 1.0, small);
   // A few pixels wide, the mipmapped maps are their averages: a dim smudge
   // (the hot-cored sprite map averages to a tenth). Such a sprite is drawn
@@ -42,15 +44,16 @@ void main() {
   float point = clamp(1.0 - dot(q, q), 0.0, 1.0);
   c = mix(c, gl_Color.rgb, tiny);
   alpha = mix(alpha, point, tiny);
-  // A shaft of light is translucent, and where it passes the viewer (more
-  // than about fifty pixels wide) it thins out instead of walling off the
+  // A shaft of light is translucent, and where it passes the viewer (from
+  // some thirty pixels wide on) it thins out instead of walling off the
   // picture. Units per pixel are linear in eye space, so they interpolate
   // exactly.
-  float nearFade = smoothstep(0.005, 0.02, beamWeight.z);
-  alpha *= mix(1.0, 0.7 * beamWeight.y * nearFade, beam);
-  // The smoke is black; give it a hint of the cloud map so its puffs read as
-  // smoke against the dark backdrop, not as holes.
+  float nearFade = smoothstep(0.008, 0.035, beamWeight.z);
+  alpha *= mix(1.0, 0.5 * beamWeight.y * nearFade, beam);
+  // The smoke is black; give it the cloud map's texture in a dim, cool grey
+  // and let the sky show through, so its puffs read as smoke against the
+  // dark backdrop, not as one black hole.
   float smoke = 1.0 - step(0.004, max(gl_Color.r, max(gl_Color.g, gl_Color.b)));
-  c += smoke * texel * vec3(0.07, 0.065, 0.08);
-  gl_FragColor = vec4(c, alpha * mix(1.0, 0.8, smoke));
+  c += smoke * texel * vec3(0.16, 0.14, 0.19);
+  gl_FragColor = vec4(c, alpha * mix(1.0, 0.65, smoke));
 }

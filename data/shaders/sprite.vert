@@ -43,7 +43,9 @@ vec4 grownSpriteCorner(vec4 eye) {
 
 // Moves a beam vertex (half a unit off the axis, on side s * 2 - 1) so that
 // its quad shows the full half unit on screen, and at least 0.75 pixel;
-// `share` is how much of the shaft's light the quad then carries.
+// `share` is how much of the shaft's light the quad then carries: facing
+// to the power 1.75, so that the two crossed quads of a translucent shaft
+// add up to about one whatever the angle.
 vec4 spreadBeamEdge(vec4 eye, out float share) {
   float alongY = step(2.5, gl_MultiTexCoord0.z);
   vec3 across = mat3(gl_ModelViewMatrix[0].xyz, gl_ModelViewMatrix[1].xyz, gl_ModelViewMatrix[2].xyz) *
@@ -53,7 +55,7 @@ vec4 spreadBeamEdge(vec4 eye, out float share) {
   float halfWidth = 0.5 * min(1.0, facing * 4.0);  // stretched up to 4 times
   float shown = max(halfWidth, 0.75 * unitsPerPixel(eye));
   eye.xy += (gl_MultiTexCoord0.x * 2.0 - 1.0) * direction * (shown - 0.5 * facing);
-  share = facing * halfWidth / shown;
+  share = pow(facing, 1.75) * halfWidth / shown;
   return eye;
 }
 

@@ -116,7 +116,10 @@ TEST_F(SceneProgram, SpriteGlowsInTheMiddleAndNeverShowsItsSquare) {
     sprite(program, 0, 0, 0);
   });
   Picture smoke = grab(0, 0, Size, Size);
-  EXPECT_LT(smoke.lum(Size / 2, Size / 2), 0.3f);
+  // The smoke darkens what is behind, but lets about a third of it show:
+  // a dim grey puff, never a black hole.
+  EXPECT_LT(smoke.lum(Size / 2, Size / 2), 0.45f);
+  EXPECT_GT(smoke.lum(Size / 2, Size / 2), 0.15f);
   EXPECT_NEAR(smoke.lum(2, 2), 0.8f, 0.02f);
   GLuint textures[] = {colour, glow, white};
   glDeleteTextures(3, textures);

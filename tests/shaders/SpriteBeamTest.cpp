@@ -98,7 +98,7 @@ TEST_F(SpriteBeam, BeamIsTheSameShaftOfLightFromEveryAngle) {
     Picture faceOn = beamPicture(0, c.distance);
     savePicture(faceOn, "beam-" + std::to_string(int(c.distance)));
     const Profile reference = across(faceOn, W / 2);
-    EXPECT_GT(reference.peak, 0.35f) << "at " << c.distance << ": the shaft is too faint";
+    EXPECT_GT(reference.peak, 0.2f) << "at " << c.distance << ": the shaft is too faint";
     EXPECT_GE(reference.width, c.minWidth) << "at " << c.distance << ": a line, not a shaft";
     for (float roll : {30.0f, 45.0f, 60.0f, 90.0f}) {
       Picture p = beamPicture(roll, c.distance);
