@@ -12,21 +12,20 @@ BloomNode::BloomNode() {
   // switch it off around themselves. The box stays GL's initial one (the
   // whole window) until the first chain sets the letterbox.
   glEnable(GL_SCISSOR_TEST);
-  letterbox = 100;
-  downscale = 4;
 
+  // The sizes come from width, height and downscale, which hold their values
+  // from their initialisers (as letterbox and luminanceCutoff do): the
+  // scissor boxes and the targets cannot disagree.
+  const int full[2] = {static_cast<int>(width), static_cast<int>(height)};
+  const int quarter[2] = {full[0] / downscale, full[1] / downscale};
   // Creation order fixes the order of the seven status lines.
-  sceneTarget = new RenderTarget(1024, 768, GL_NEAREST);
-  rowBlurTarget = new RenderTarget(1024, 768, GL_LINEAR);
-  brightTarget = new RenderTarget(256, 192, GL_LINEAR);
-  bloomTarget = new RenderTarget(1024, 768, GL_LINEAR);
-  depthTarget = new RenderTarget(1024, 768, GL_LINEAR);
-  smallBlurTarget = new RenderTarget(256, 192, GL_LINEAR);
-  combinedTarget = new RenderTarget(1024, 768, GL_NEAREST);
-
-  luminanceCutoff = 0.9f;
-  height = 768;
-  width = 1024;
+  sceneTarget = new RenderTarget(full[0], full[1], GL_NEAREST);
+  rowBlurTarget = new RenderTarget(full[0], full[1], GL_LINEAR);
+  brightTarget = new RenderTarget(quarter[0], quarter[1], GL_LINEAR);
+  bloomTarget = new RenderTarget(full[0], full[1], GL_LINEAR);
+  depthTarget = new RenderTarget(full[0], full[1], GL_LINEAR);
+  smallBlurTarget = new RenderTarget(quarter[0], quarter[1], GL_LINEAR);
+  combinedTarget = new RenderTarget(full[0], full[1], GL_NEAREST);
 
   gTextures.registerTexture(SceneSlot, sceneTarget->colorTexture);
   gTextures.registerTexture(BrightSlot, brightTarget->colorTexture);
