@@ -134,10 +134,15 @@ struct FunctionCopy {
 TEST(ShaderCopies, WhatTheDepthPrePassRepeatsMatchesTheColourPass) {
   // Program 954 stands in for 8 in the depth pre-pass: if its terrainHeight
   // differs by a constant, the blur amount is read from ground that is not
-  // where the colour pass draws it. The whole reach of the function is
-  // compared: what it calls, the constants and uniforms it reads.
+  // where the colour pass draws it. Program 953 stands in for the sprite
+  // program and repeats its growth of sprite corners and spreading of beam
+  // edges: a difference leaves a rim that the colour pass draws and the depth
+  // pass does not (SpriteBeamTest shows the pixels). The whole reach of each
+  // function is compared: what it calls, the constants and uniforms it reads.
   const FunctionCopy copies[] = {
       {"terrainHeight", "heightmap.vert", "DOFheightmap.vert", R"(p\.y\+=terrainHeight\()"},
+      {"grownSpriteCorner", "sprite.vert", "dofPrePass.vert", R"(eye=[^;]*grownSpriteCorner\(eye\))"},
+      {"spreadBeamEdge", "sprite.vert", "dofPrePass.vert", R"(eye=[^;]*spreadBeamEdge\(eye,share\))"},
   };
   for (const FunctionCopy& c : copies) {
     const std::map<std::string, std::string> colour = closureOf(c.source, c.function);
@@ -154,30 +159,10 @@ TEST(ShaderCopies, WhatTheDepthPrePassRepeatsMatchesTheColourPass) {
       EXPECT_TRUE(colour.count(name)) << c.copy << "'s " << c.function << " uses " << name << ", " << c.source
                                       << "'s does not";
     const std::regex use(c.use);
-    EXPECT_TRUE(std::regex_search(normalized(shaderText(c.source)), use)) << c.source << " no longer " << c.use;
-    EXPECT_TRUE(std::regex_search(normalized(shaderText(c.copy)), use)) << c.copy << " no longer " << c.use;
-  }
-}
-
-TEST(ShaderCopies, DepthPrePassMovesSpritesAndBeamsExactlyAsTheColourPass) {
-  // Program 953 stands in for the sprite program in the depth pre-pass; its
-  // vertex stage repeats the sprite program's growth of sprite corners and
-  // spreading of beam edges. A difference leaves a rim that the colour pass
-  // draws and the depth pass does not (SpriteBeamTest shows the pixels).
-  for (const char* function : {"grownSpriteCorner", "spreadBeamEdge"}) {
-    const std::map<std::string, std::string> colour = closureOf("sprite.vert", function);
-    const std::map<std::string, std::string> depth = closureOf("dofPrePass.vert", function);
-    ASSERT_TRUE(colour.count(function)) << "sprite.vert has no " << function;
-    ASSERT_TRUE(depth.count(function)) << "dofPrePass.vert has no " << function;
-    for (const auto& [name, text] : colour) {
-      auto other = depth.find(name);
-      ASSERT_TRUE(other != depth.end()) << "dofPrePass.vert lacks " << name << ", which sprite.vert's " << function
-                                        << " uses";
-      EXPECT_EQ(other->second, text) << name << " differs between sprite.vert and dofPrePass.vert";
-    }
-    for (const auto& [name, text] : depth)
-      EXPECT_TRUE(colour.count(name)) << "dofPrePass.vert's " << function << " uses " << name
-                                      << ", sprite.vert's does not";
+    EXPECT_TRUE(std::regex_search(normalized(shaderText(c.source)), use))
+        << c.source << " no longer uses " << c.function << " as " << c.use;
+    EXPECT_TRUE(std::regex_search(normalized(shaderText(c.copy)), use))
+        << c.copy << " no longer uses " << c.function << " as " << c.use;
   }
 }
 
