@@ -1,6 +1,6 @@
-// The recipe of every generated picture, by the texture slot it fills. The
-// manifest's order is the order they are written in; the glyph image (the
-// font's slot) comes from the font tool.
+// The recipe of every generated picture, by the texture slot it fills, in
+// the order make_images writes them; the file names are the manifest's. The
+// glyph image (the font's slot) comes from the font tool.
 #include "content/Manifest.h"
 #include "tools/images/Recipes.h"
 
