@@ -1,14 +1,21 @@
 #include "runtime/LoadingBar.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <SDL/SDL.h>
 
 #include "gpu/OverlayProjection.h"
 
 void (*gLoadingBarObserver)(float fraction, bool swapped) = nullptr;
 
+namespace {
+bool gHidden = false;
+}
+
+void setLoadingBarHidden(bool hidden) { gHidden = hidden; }
+
 void drawLoadingBar(float fraction) {
   if (gLoadingBarObserver) gLoadingBarObserver(fraction, false);
+  if (gHidden) glEnable(GL_RASTERIZER_DISCARD);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -38,6 +45,9 @@ void drawLoadingBar(float fraction) {
   popOverlayProjection();
   glDisable(GL_BLEND);
 
-  SDL_GL_SwapBuffers();
+  if (gHidden)
+    glDisable(GL_RASTERIZER_DISCARD);
+  else
+    SDL_GL_SwapBuffers();
   if (gLoadingBarObserver) gLoadingBarObserver(fraction, true);
 }

@@ -1,6 +1,7 @@
-// The capture program's files: the same command twice gives the same bytes,
-// the video holds exactly the frames written as PNG files, and Ctrl-C stops
-// after the current frame with a file that plays.
+// The capture program's ways out: Ctrl-C with several jobs stops after the
+// current frames with a file that plays, a failing job stops the others and
+// leaves no half-joined file, and every bad command line, name, music file
+// or output path ends cleanly with its reason, each one a line of a table.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "tests/e2e/E2E.h"
@@ -25,11 +28,6 @@ ProcessResult capture(const std::vector<std::string>& options) {
   return runProcess(argv, {display.env()}, BUILD_DIR, 300);
 }
 
-std::set<std::string> filesIn(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
 
 std::string ffprobe(const std::string& file, const std::string& stream, const std::string& entries) {
   ProcessResult r = runProcess({"/usr/bin/ffprobe", "-v", "error", "-select_streams", stream, "-count_frames",
@@ -39,71 +37,14 @@ std::string ffprobe(const std::string& file, const std::string& stream, const st
   return r.out;
 }
 
-TEST(CaptureFiles, TheSameCommandTwiceGivesIdenticalFramesAndVideo) {
-  // 2 s from 1 s in at 5 fps: particles, shakers and the final pass's grain
-  // all move, so equal files mean equal runs, not a still picture.
-  TempDir dir("determinism");
-  for (const char* run : {"a", "b"}) {
-    std::string frames = dir / run;
-    ProcessResult r = capture({"--fps", "5", "--from", "1", "--to", "3", "--png", frames, "--video",
-                               dir / (std::string(run) + ".mkv")});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-  }
-  std::set<std::string> names = filesIn(dir / "a");
-  ASSERT_EQ(names.size(), 10u);
-  EXPECT_EQ(*names.begin(), "frame-000005.png");  // frames 0 to 4 are rendered, not written
-  EXPECT_EQ(*names.rbegin(), "frame-000014.png");
-  EXPECT_EQ(filesIn(dir / "b"), names);
-  for (const std::string& name : names)
-    EXPECT_EQ(readFile(dir / ("a/" + name)), readFile(dir / ("b/" + name))) << name;
-  EXPECT_NE(readFile(dir / "a/frame-000005.png"), readFile(dir / "a/frame-000014.png"));
-  std::string video = readFile(dir / "a.mkv");
-  EXPECT_FALSE(video.empty());
-  EXPECT_TRUE(video == readFile(dir / "b.mkv")) << "the two videos differ";
-
-  // The lossless video decodes to exactly the pictures of the PNG files, top row first.
-  ProcessResult decoded = runProcess(
-      {"/usr/bin/ffmpeg", "-v", "error", "-i", dir / "a.mkv", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"});
-  ASSERT_EQ(decoded.out.size(), 10 * FrameBytes) << decoded.err;
-  int k = 0;
-  for (const std::string& name : names) {
-    Picture p = readPicture(dir / ("a/" + name));
-    ASSERT_EQ(p.rgb.size(), FrameBytes) << name;
-    EXPECT_TRUE(decoded.out.compare(k++ * FrameBytes, FrameBytes, reinterpret_cast<const char*>(p.rgb.data()),
-                                    FrameBytes) == 0)
-        << name;
-  }
-  // The music rides along, cut to exactly the two seconds of the frames.
-  EXPECT_EQ(ffprobe(dir / "a.mkv", "a:0", "stream=codec_name"), "flac");
-  // Both decoded the same way, stereo 16-bit: any mixing would round apart.
-  ProcessResult samples =
-      runProcess({"/usr/bin/ffmpeg", "-v", "error", "-i", dir / "a.mkv", "-map", "0:a", "-f", "s16le", "pipe:1"});
-  EXPECT_EQ(samples.out.size(), 2u * 2 * 2 * 44100) << samples.err;
-  // Sample 0 of the file is demo time 1 s of the music, sample for sample
-  // (the two decodes may round a sample one step apart, a shift of even one
-  // sample shows far more).
-  ProcessResult music = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-i", BUILD_DIR "/data/music.mp3", "-af",
-                                    "atrim=start=1:end=3", "-f", "s16le", "pipe:1"});
-  ASSERT_EQ(music.out.size(), samples.out.size()) << music.err;
-  const int16_t* got = reinterpret_cast<const int16_t*>(samples.out.data());
-  const int16_t* want = reinterpret_cast<const int16_t*>(music.out.data());
-  const size_t n = samples.out.size() / 2;
-  int aligned = 0, shifted = 0;  // largest differences, as muxed and one stereo frame off
-  for (size_t i = 2; i < n; ++i) {
-    aligned = std::max(aligned, std::abs(got[i] - want[i]));
-    shifted = std::max(shifted, std::abs(got[i] - want[i - 2]));
-  }
-  EXPECT_LE(aligned, 2);
-  EXPECT_GT(shifted, 50);
-}
-
-TEST(CaptureFiles, CtrlCStopsAfterTheCurrentFrameAndLeavesAPlayableFile) {
+TEST(CaptureFiles, CtrlCStopsEveryJobAndLeavesAPlayableFileOfTheFramesFromTheStart) {
   TempDir dir("interrupt");
   std::string video = dir / "show.mp4";
   // Without --quiet: the first progress line says the first frame is done.
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  Child child({DEMO_CAPTURE_EXE, "--fps", "10", "--video", video}, {display.env()}, BUILD_DIR);
+  // Signalled itself only (not its jobs): it must stop them.
+  Child child({DEMO_CAPTURE_EXE, "--fps", "10", "--video", video, "--jobs", "3"}, {display.env()}, BUILD_DIR);
   ASSERT_TRUE(child.waitForStderr("frames", 120)) << child.err();
   child.keepReading(2.0);
   child.sendSignal(SIGINT);
@@ -124,25 +65,137 @@ TEST(CaptureFiles, CtrlCStopsAfterTheCurrentFrameAndLeavesAPlayableFile) {
   EXPECT_NEAR(videoSeconds, written / 10.0, 0.01);
   EXPECT_EQ(ffprobe(video, "a:0", "stream=codec_name"), "aac");
   EXPECT_NEAR(std::stod(ffprobe(video, "a:0", "stream=duration")), videoSeconds, 0.1);
+  // No job is left running, no part left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "show.mp4");
+  ProcessResult jobs = runProcess({"/usr/bin/pgrep", "-f", "--", "--segment-file " + dir.path()});
+  EXPECT_NE(jobs.exitCode, 0) << "jobs still running:\n" << jobs.out;
 }
 
-TEST(CaptureFiles, BadCommandLinesAndUnwritableFilesFailWithTheirReason) {
-  struct Case {
-    std::vector<std::string> options;
-    int exitCode;
-    const char* message;
+TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
+  // Frame 12 belongs to the last of three jobs; a folder in its place makes
+  // that job fail when it gets there.
+  TempDir dir("failjob");
+  std::filesystem::create_directories(dir / "frames/frame-000012.png");
+  ProcessResult r = capture({"--fps", "5", "--from", "1", "--to", "3", "--png", dir / "frames", "--video",
+                             dir / "show.mkv", "--jobs", "3"});
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("demo-capture: cannot write " + dir.path() + "/frames/frame-000012.png"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("demo-capture: job 3 of 3 (frames 12 to 14) ended with exit status 1; stopping the others"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("wrote"), std::string::npos) << r.err;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "frames");
+}
+
+// A run folder whose data/ is the build's (a link) or a copy to break.
+std::string runFolder(const TempDir& dir, bool copyData) {
+  if (copyData)
+    copyDataFolder(dir.path());
+  else
+    std::filesystem::create_directory_symlink(BUILD_DIR "/data", dir / "data");
+  return dir.path();
+}
+
+struct BadCapture {
+  std::string name;
+  std::vector<std::string> options;
+  int exitCode;
+  std::string message;  // a line on stderr ("" for none expected)
+  std::vector<std::string> files;  // written in the run folder
+  bool copyData = false;
+  std::function<void(const std::string& dir)> breakIt = nullptr;
+  bool startsUp = true;  // false: refused before the window opens
+};
+
+TEST(CaptureFiles, BadCommandLinesNamesMusicAndOutputsEndWithTheirReason) {
+  const BadCapture cases[] = {
+      {"fps zero", {"--fps", "0", "--png", "o"}, 2, "demo-capture: --fps must be above 0", {}, false, nullptr, false},
+      {"nothing to write", {"--at", "5"}, 2, "demo-capture: nothing to write", {}, false, nullptr, false},
+      {"unmakeable png folder", {"--png", "/proc/no-such-folder"}, 1,
+       "demo-capture: cannot create the folder /proc/no-such-folder", {}, false, nullptr, false},
+      // Output paths are checked before start-up, not after the render.
+      {"video in a missing folder", {"--from", "20", "--video", "/no/such/folder/x.mp4"}, 1,
+       "demo-capture: cannot write /no/such/folder/x.mp4: the folder /no/such/folder does not exist", {}, false,
+       nullptr, false},
+      {"sheet in a missing folder", {"--sheet", "/no/such/folder/s.png"}, 1,
+       "demo-capture: cannot write /no/such/folder/s.png: the folder /no/such/folder does not exist", {}, false,
+       nullptr, false},
+      {"video that is a folder", {"--video", "taken.mkv"}, 1, "demo-capture: cannot write taken.mkv: it is a folder",
+       {}, false, [](const std::string& d) { std::filesystem::create_directory(d + "/taken.mkv"); }, false},
+      // A grid this slow would spin or wrap the millisecond counter.
+      {"fps 1e-17", {"--fps", "1e-17", "--png", "o"}, 2, "demo-capture: --fps must be at least 0.000001", {}, false,
+       nullptr, false},
+      {"span without frames", {"--fps", "1", "--from", "179.5", "--to", "179.9", "--video", "x.mp4"}, 2,
+       "demo-capture: no frame of the 1 fps grid lies between --from and --to", {}, false, nullptr, false},
+      // Frame 1 at 100 s ends the show in its advance: one frame planned, one written.
+      {"one frame a hundred seconds", {"--fps", "0.01", "--png", "o"}, 0, "demo-capture: wrote 1 PNG files to o",
+       {"o/frame-000000.png"}},
+      {"still at -0", {"--fps", "5", "--at", "-0", "--png", "o"}, 0, "", {"o/still-000.000.png"}},
+      {"jobs zero", {"--png", "o", "--jobs", "0"}, 2, "demo-capture: --jobs takes a whole number of processes", {},
+       false, nullptr, false},
+      {"jobs negative", {"--png", "o", "--jobs", "-3"}, 2, "not '-3'", {}, false, nullptr, false},
+      {"jobs not a number", {"--png", "o", "--jobs", "many"}, 2, "not 'many'", {}, false, nullptr, false},
+      {"more jobs than frames", {"--fps", "1", "--to", "3", "--png", "o", "--jobs", "4"}, 2,
+       "demo-capture: --jobs 4 is more than the 3 frames to write", {}, false, nullptr, false},
+      // Names that ffmpeg would take as a protocol or an option are files.
+      {"video named pipe:", {"--fps", "5", "--to", "0.4", "--video", "pipe:x.mkv"}, 0, "wrote 2 frames to pipe:x.mkv",
+       {"pipe:x.mkv"}},
+      {"mp4 named pipe:", {"--fps", "5", "--to", "0.4", "--video", "pipe:x.mp4", "--jobs", "2"}, 0,
+       "wrote 2 frames to pipe:x.mp4", {"pipe:x.mp4"}},
+      {"video named like an option", {"--fps", "5", "--to", "0.4", "--video", "-x.mp4"}, 0,
+       "wrote 2 frames to -x.mp4", {"-x.mp4"}},
+      // The demo's own decoder decides, as in the show: no sound, one line.
+      {"corrupt music with a video", {"--fps", "5", "--to", "0.4", "--video", "quiet.mp4"}, 0,
+       "demo-capture: music off, the video has no sound: \"data/music.mp3\"", {"quiet.mp4"}, true,
+       [](const std::string& d) {
+         std::ofstream f(d + "/data/music.mp3", std::ios::binary | std::ios::trunc);
+         for (int i = 0; i < 200000; ++i) f.put(static_cast<char>((i * 7919) % 251));
+       }},
+      {"music that is a folder", {"--fps", "5", "--to", "0.4", "--video", "quiet.mkv"}, 0,
+       "demo-capture: music off, the video has no sound: ", {"quiet.mkv"}, true,
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/data/music.mp3");
+         std::filesystem::create_directory(d + "/data/music.mp3");
+       }},
   };
-  const Case cases[] = {
-      {{"--fps", "0", "--png", "/tmp"}, 2, "demo-capture: --fps must be above 0"},
-      {{"--at", "5"}, 2, "demo-capture: nothing to write"},
-      {{"--png", "/proc/no-such-folder"}, 1, "demo-capture: cannot create the folder /proc/no-such-folder"},
-      {{"--to", "0.5", "--video", "/no/such/folder/x.mp4"}, 1, "demo-capture: ffmpeg"},
-  };
-  for (const Case& c : cases) {
-    ProcessResult r = capture(c.options);
-    EXPECT_TRUE(r.exited) << c.message;
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  for (const BadCapture& c : cases) {
+    TempDir dir("badcapture");
+    const std::string run = runFolder(dir, c.copyData);
+    if (c.breakIt) c.breakIt(run);
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    ProcessResult r = runProcess(argv, {display.env()}, run, 300);
+    ASSERT_TRUE(r.exited) << c.name << ": signal " << r.signal;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+    if (!c.message.empty()) {
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+    }
+    if (c.exitCode == 2) {
+      EXPECT_EQ(countOf(r.err, "demo-capture: "), 1u) << c.name << ": one line\n" << r.err;
+    }
+    if (!c.startsUp) {
+      EXPECT_EQ(r.out.find("Framebuffer"), std::string::npos) << c.name << ": started up first";
+    }
+    for (const std::string& f : c.files) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(dir / f)) << c.name << ": no file " << f;
+      EXPECT_GT(std::filesystem::file_size(dir / f), 0u) << c.name << ": " << f;
+    }
+    if (c.name.find("music") != std::string::npos) {
+      // A picture without a sound track, all frames in it.
+      std::string video = dir / c.files[0];
+      EXPECT_EQ(ffprobe(video, "a", "stream=codec_name"), "") << c.name;
+      EXPECT_EQ(ffprobe(video, "v:0", "stream=nb_read_frames"), "2") << c.name;
+    }
+    if (c.options.back() == "-x.mp4" || c.options.back() == "pipe:x.mp4") {
+      EXPECT_EQ(ffprobe(dir / c.options.back(), "v:0", "stream=nb_read_frames"), "2") << c.name;
+    }
+    if (c.exitCode == 0 && c.files.empty()) ADD_FAILURE() << c.name << ": a success must name its files";
   }
 }
 

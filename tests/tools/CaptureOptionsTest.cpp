@@ -41,6 +41,22 @@ TEST(CaptureOptions, ValuesAreTakenAsGiven) {
   EXPECT_TRUE(o.quiet);
 }
 
+TEST(CaptureOptions, SeekJobsAndSheetAreTakenAsGiven) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--png", "d", "--no-seek", "--jobs", "3"}, o, error)) << error;
+  EXPECT_FALSE(o.seek);
+  EXPECT_EQ(o.jobs, 3);
+  CaptureOptions s;
+  ASSERT_TRUE(parse({"--sheet", "show.png", "--every", "4.5", "--fps", "10"}, s, error)) << error;
+  EXPECT_EQ(s.sheetFile, "show.png");
+  EXPECT_EQ(s.every, 4.5);
+  EXPECT_TRUE(s.seek);
+  EXPECT_EQ(s.jobs, 0);  // the tool chooses
+  // The slowest grid that still holds the show.
+  ASSERT_TRUE(parse({"--png", "d", "--fps", "0.000001"}, o, error)) << error;
+}
+
 TEST(CaptureOptions, StillTimesAreSortedAndKeepDuplicates) {
   CaptureOptions o;
   std::string error;
@@ -80,6 +96,23 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
       {{"--at", "5", "--png", "d", "--from", "2"}, "--at writes PNG stills only"},
       {{"--video", "v.avi"}, "--video needs a file ending in .mp4"},
       {{"--video", "mp4"}, "--video needs a file ending in .mp4"},
+      // A grid this slow runs the millisecond counter past 32 bits.
+      {{"--png", "d", "--fps", "1e-17"}, "--fps must be at least 0.000001"},
+      {{"--png", "d", "--fps", "2e-7"}, "--fps must be at least 0.000001"},
+      {{"--png", "d", "--jobs", "0"}, "--jobs takes a whole number of processes from 1 up, not '0'"},
+      {{"--png", "d", "--jobs", "-2"}, "not '-2'"},
+      {{"--png", "d", "--jobs", "four"}, "not 'four'"},
+      {{"--png", "d", "--jobs", "2.5"}, "not '2.5'"},
+      {{"--png", "d", "--jobs", ""}, "--jobs takes a whole number"},
+      {{"--png", "d", "--jobs", "99999999999999999999"}, "--jobs takes a whole number"},
+      {{"--sheet", "s.jpg"}, "--sheet needs a file ending in .png"},
+      {{"--sheet", "s.png", "--png", "d"}, "--sheet makes one picture"},
+      {{"--sheet", "s.png", "--from", "10"}, "--sheet makes one picture"},
+      {{"--sheet", "s.png", "--at", "5"}, "--sheet makes one picture"},
+      {{"--sheet", "s.png", "--every", "0"}, "--every takes seconds above 0"},
+      {{"--sheet", "s.png", "--every", "180"}, "--every takes seconds above 0"},
+      {{"--png", "d", "--every", "5"}, "--every goes with --sheet"},
+      {{"--png", "d", "--job", "x"}, "--job is for the tool's own jobs"},
   };
   for (const BadLine& c : cases) {
     CaptureOptions o;

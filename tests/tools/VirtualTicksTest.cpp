@@ -31,13 +31,12 @@ TEST(VirtualTicks, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
 
 TEST(VirtualTicks, ExactMultiplesLandOnTheMillisecond) {
   setVirtualFps(30.0);
-  EXPECT_EQ(virtualTicksAt(1), 33u);
-  EXPECT_EQ(virtualTicksAt(2), 66u);
-  EXPECT_EQ(virtualTicksAt(3), 100u);
-  EXPECT_EQ(virtualTicksAt(5400), 180000u);
-  setVirtualFps(60.0);
-  EXPECT_EQ(virtualTicksAt(3), 50u);
-  EXPECT_EQ(virtualTicksAt(10800), 180000u);
+  EXPECT_EQ(gridTicks(30.0, 1), 33u);
+  EXPECT_EQ(gridTicks(30.0, 2), 66u);
+  EXPECT_EQ(gridTicks(30.0, 3), 100u);
+  EXPECT_EQ(gridTicks(30.0, 5400), 180000u);
+  EXPECT_EQ(gridTicks(60.0, 3), 50u);
+  EXPECT_EQ(gridTicks(60.0, 10800), 180000u);
 }
 
 TEST(VirtualTicks, TheClockAdvancesByTheGridThroughItsSeam) {
@@ -48,7 +47,7 @@ TEST(VirtualTicks, TheClockAdvancesByTheGridThroughItsSeam) {
   EXPECT_EQ(clock.lastTicks, 0u);
   for (int n = 1; n <= 300; ++n) {
     clock.advance();
-    ASSERT_EQ(clock.lastTicks, virtualTicksAt(n)) << n;
+    ASSERT_EQ(clock.lastTicks, gridTicks(30.0, n)) << n;
   }
   EXPECT_EQ(clock.lastTicks, 10000u);
   EXPECT_NEAR(clock.time, 10.0f, 1e-3f);
@@ -74,9 +73,8 @@ TEST(VirtualTicks, FramesAreFoundOnTheMillisecondGrid) {
       {7.0, 0.999, 7, 7},
   };
   for (const GridCase& c : cases) {
-    setVirtualFps(c.fps);
-    EXPECT_EQ(firstFrameFrom(c.seconds), c.first) << c.fps << " fps at " << c.seconds;
-    EXPECT_EQ(nearestFrame(c.seconds), c.nearest) << c.fps << " fps at " << c.seconds;
+    EXPECT_EQ(firstFrameFrom(c.fps, c.seconds), c.first) << c.fps << " fps at " << c.seconds;
+    EXPECT_EQ(nearestFrame(c.fps, c.seconds), c.nearest) << c.fps << " fps at " << c.seconds;
   }
 }
 

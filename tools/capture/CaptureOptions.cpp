@@ -9,12 +9,20 @@
 #include "runtime/DemoClock.h"
 
 const char* const CaptureUsage =
-    "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--quiet]\n"
-    "       demo-capture [--fps F] --at T,T,... --png DIR [--quiet]\n"
+    "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--jobs N]\n"
+    "                    [--no-seek] [--quiet]\n"
+    "       demo-capture [--fps F] --at T,T,... --png DIR [--jobs N] [--no-seek] [--quiet]\n"
+    "       demo-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
     "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
-    "  --to (default the whole show), or one still per demo time T named still-TTT.TTT.png.\n"
-    "  Run it from the folder that holds data/.\n";
+    "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
+    "  sheet of stills every S seconds (default 6). Frames before the first written one are advanced\n"
+    "  without pixels (--no-seek draws them all); --jobs splits the work over N processes (default: chosen\n"
+    "  from the cores). Run it from the folder that holds data/.\n";
+
+// Below this the millisecond grid runs past the clock's 32-bit tick counter
+// before the show is over (one step of 1000 / fps ms, twice over at the end).
+const double MinCaptureFps = 1e-6;
 
 namespace {
 
@@ -23,7 +31,19 @@ bool parseNumber(const char* text, double& out) {
   char* end = nullptr;
   errno = 0;
   out = strtod(text, &end);
+  // + 0.0 turns -0 into 0, which would otherwise print as "-0" in names.
+  out += 0.0;
   return errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+bool parseCount(const char* text, long least, int& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < least || v > 4096) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
 bool hasSuffix(const std::string& s, const char* suffix) {
@@ -53,14 +73,23 @@ bool parseTimes(const std::string& list, std::vector<double>& times, std::string
 }  // namespace
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
-  bool spanGiven = false;
+  bool spanGiven = false, everyGiven = false;
+  static const char* const valued[] = {"--fps",  "--from",  "--to",         "--at",         "--png",
+                                       "--video", "--jobs", "--sheet",      "--every",      "--job",
+                                       "--progress-fd",     "--segment-file", "--segment"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--quiet") {
       o.quiet = true;
       continue;
     }
-    if (arg != "--fps" && arg != "--from" && arg != "--to" && arg != "--at" && arg != "--png" && arg != "--video") {
+    if (arg == "--no-seek") {
+      o.seek = false;
+      continue;
+    }
+    bool known = false;
+    for (const char* name : valued) known = known || arg == name;
+    if (!known) {
       error = "unknown argument '" + arg + "'";
       return false;
     }
@@ -75,6 +104,29 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       o.pngDir = value;
     } else if (arg == "--video") {
       o.videoFile = value;
+    } else if (arg == "--sheet") {
+      o.sheetFile = value;
+    } else if (arg == "--segment") {
+      char* end = nullptr;
+      o.segmentFirst = strtol(value, &end, 10);
+      if (*end == ':') o.segmentLast = strtol(end + 1, &end, 10);
+      if (*end != '\0' || o.segmentFirst < 0 || o.segmentLast < o.segmentFirst) {
+        error = std::string("--segment is for the tool's own jobs, not '") + value + "'";
+        return false;
+      }
+    } else if (arg == "--segment-file") {
+      o.segmentFile = value;
+    } else if (arg == "--jobs") {
+      if (!parseCount(value, 1, o.jobs)) {
+        error = std::string("--jobs takes a whole number of processes from 1 up, not '") + value + "'";
+        return false;
+      }
+    } else if (arg == "--job" || arg == "--progress-fd") {
+      // Internal: the tool starts its own jobs with these.
+      if (!parseCount(value, 0, arg == "--job" ? o.job : o.progressFd)) {
+        error = arg + " is for the tool's own jobs, not '" + value + "'";
+        return false;
+      }
     } else {
       double v;
       if (!parseNumber(value, v)) {
@@ -83,6 +135,9 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       }
       if (arg == "--fps") {
         o.fps = v;
+      } else if (arg == "--every") {
+        o.every = v;
+        everyGiven = true;
       } else {
         (arg == "--from" ? o.from : o.to) = v;
         spanGiven = true;
@@ -93,12 +148,35 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     error = "--fps must be above 0 and at most 1000";
     return false;
   }
+  if (o.fps < MinCaptureFps) {
+    error = "--fps must be at least 0.000001: slower frame grids overflow the clock's millisecond counter";
+    return false;
+  }
   if (o.from < 0.0 || o.to <= o.from || o.to > DemoEndTime) {
     error = "--from and --to need 0 <= from < to <= 180";
     return false;
   }
+  if (!o.sheetFile.empty()) {
+    if (!o.pngDir.empty() || !o.videoFile.empty() || !o.at.empty() || spanGiven) {
+      error = "--sheet makes one picture of the whole show: give it without --png, --video, --at, --from or --to";
+      return false;
+    }
+    if (!hasSuffix(o.sheetFile, ".png")) {
+      error = "--sheet needs a file ending in .png";
+      return false;
+    }
+    if (!(o.every > 0.0 && o.every < DemoEndTime)) {
+      error = "--every takes seconds above 0 and below 180";
+      return false;
+    }
+    return true;
+  }
+  if (everyGiven) {
+    error = "--every goes with --sheet";
+    return false;
+  }
   if (o.pngDir.empty() && o.videoFile.empty()) {
-    error = "nothing to write: give --png DIR or --video FILE";
+    error = "nothing to write: give --png DIR, --video FILE or --sheet FILE.png";
     return false;
   }
   if (!o.at.empty() && (o.pngDir.empty() || !o.videoFile.empty() || spanGiven)) {

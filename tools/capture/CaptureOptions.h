@@ -1,6 +1,7 @@
 // Command line of the offline capture tool. Parsing only: no file is touched
 // and nothing is checked beyond the syntax, the ranges of the numbers and
-// which options go together.
+// which options go together. Whether the options give any frame at all is the
+// frame plan's question (CapturePlan).
 #pragma once
 
 #include <string>
@@ -8,14 +9,35 @@
 
 struct CaptureOptions {
   double fps = 60.0;
-  // Frames whose grid time lies in [from, to) are written; the earlier ones
-  // are still rendered, because every scene's state depends on its history.
+  // Frames whose grid time lies in [from, to) are written. The earlier ones
+  // are advanced all the same (every scene's state depends on its history),
+  // without pixels unless seek is off.
   double from = 0.0;
   double to = 180.0;
   std::vector<double> at;  // stills at these demo times, sorted
   std::string pngDir;
   std::string videoFile;
+  // A contact sheet of stills every `every` seconds instead of frames.
+  std::string sheetFile;
+  double every = 6.0;
   bool quiet = false;  // no progress bar
+  // Off: every frame before the first written one is drawn in full, the
+  // reference that the seek must match byte for byte.
+  bool seek = true;
+  // Processes rendering contiguous segments side by side; 0 lets the tool
+  // choose from the machine's cores.
+  int jobs = 0;
+
+  // Set only by the tool itself for the processes it starts: render the
+  // segment below as job number `job`, report progress on `progressFd`, write the segment's
+  // video to `segmentFile` instead of the final file.
+  // The segment is given as frames [segmentFirst, segmentLast] of a span or
+  // stills [segmentFirst, segmentLast] of the list.
+  int job = -1;
+  long segmentFirst = -1;
+  long segmentLast = -1;
+  int progressFd = -1;
+  std::string segmentFile;
 };
 
 // Returns false with a one-line reason in `error` for a bad command line.

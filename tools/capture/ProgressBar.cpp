@@ -42,7 +42,9 @@ void ProgressBar::draw(long framesDone, double demoTime) {
   double rate = elapsed > 0 ? framesDone / elapsed : 0.0;
   long left = rate > 0 ? static_cast<long>((total_ - framesDone) / rate) : 0;
   if (left < 0) left = 0;
-  fprintf(stderr, "%s[%s] %ld/%ld frames  t=%6.2f s  %5.1f fps  %ld:%02ld left%s", terminal_ ? "\r" : "", bar,
-          framesDone, total_, demoTime, rate, left / 60, left % 60, terminal_ ? " " : "\n");
+  char at[32] = "";
+  if (demoTime >= 0.0) snprintf(at, sizeof at, "  t=%6.2f s", demoTime);
+  fprintf(stderr, "%s[%s] %ld/%ld frames%s  %5.1f fps  %ld:%02ld left%s", terminal_ ? "\r" : "", bar, framesDone,
+          total_, at, rate, left / 60, left % 60, terminal_ ? " " : "\n");
   fflush(stderr);
 }

@@ -1,5 +1,6 @@
 // Progress display of the capture on standard error: frames rendered of the
-// planned total, demo time, frames per second and the time left. On a terminal it is one line
+// planned total, demo time (left out when negative: parallel jobs have no one
+// time), frames per second and the time left. On a terminal it is one line
 // redrawn in place a few times a second; into a file or pipe (a CI log) it is
 // a plain line every ten seconds, so logs stay short.
 // It does not measure anything itself beyond the wall clock.

@@ -18,9 +18,47 @@ static std::string number(double v) {
   return buf;
 }
 
+static bool hasEnding(const std::string& s, const char* ending) {
+  size_t n = strlen(ending);
+  return s.size() >= n && s.compare(s.size() - n, n, ending) == 0;
+}
+
+std::string ffmpegFile(const std::string& path) { return "file:" + path; }
+
+std::vector<std::string> musicArguments(const std::string& audioPath, double audioStart, double audioEnd,
+                                        int audioInput) {
+  // Trimmed by samples after decoding (exact, unlike an input seek), then
+  // padded with silence to the planned length, so a short track never cuts
+  // the picture.
+  std::string filter = "atrim=start=" + number(audioStart) + ":end=" + number(audioEnd) +
+                       ",asetpts=PTS-STARTPTS,apad=whole_dur=" + number(audioEnd - audioStart);
+  return {"-i", ffmpegFile(audioPath), "-map", "0:v", "-map", std::to_string(audioInput) + ":a", "-af", filter};
+}
+
+std::vector<std::string> encoderArguments(const std::string& file, bool withAudio) {
+  std::vector<std::string> args;
+  if (hasEnding(file, ".mkv")) {
+    args = {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "rgb24"};
+    if (withAudio) args.insert(args.end(), {"-c:a", "flac"});
+  } else {
+    args = {"-c:v", "libx264", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p"};
+    if (withAudio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
+  }
+  return args;
+}
+
+std::vector<std::string> containerArguments(const std::string& file) {
+  std::vector<std::string> args;
+  if (hasEnding(file, ".mp4")) args = {"-f", "mp4", "-movflags", "+faststart"};
+  if (hasEnding(file, ".mkv")) args = {"-f", "matroska"};
+  // No creation date, random segment id or encoder version in the file: the
+  // same frames give the same bytes.
+  args.insert(args.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
+  return args;
+}
+
 bool VideoPipe::open(const std::string& file, int width, int height, double fps, const std::string& audioPath,
                      double audioStart, double audioEnd, std::string& error) {
-  bool lossless = file.size() >= 4 && file.compare(file.size() - 4, 4, ".mkv") == 0;
   char size[32];
   snprintf(size, sizeof size, "%dx%d", width, height);
 
@@ -28,26 +66,19 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
                                    "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
                                    number(fps), "-i", "pipe:0"};
   if (!audioPath.empty()) {
-    // Trimmed by samples after decoding (exact, unlike an input seek), then
-    // padded with silence to the planned length, so a short track never cuts
-    // the picture. -shortest only matters when fewer frames arrive than
-    // planned (Ctrl-C): the file then ends with its last frame.
-    std::string filter = "atrim=start=" + number(audioStart) + ":end=" + number(audioEnd) +
-                         ",asetpts=PTS-STARTPTS,apad=whole_dur=" + number(audioEnd - audioStart);
-    args.insert(args.end(), {"-i", audioPath, "-map", "0:v", "-map", "1:a", "-af", filter, "-shortest"});
+    std::vector<std::string> music = musicArguments(audioPath, audioStart, audioEnd, 1);
+    args.insert(args.end(), music.begin(), music.end());
+    // Only matters when fewer frames arrive than planned (Ctrl-C): the file
+    // then ends with its last frame.
+    args.push_back("-shortest");
   }
-  if (lossless) {
-    args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "rgb24"});
-    if (!audioPath.empty()) args.insert(args.end(), {"-c:a", "flac"});
-  } else {
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p",
-                             "-movflags", "+faststart"});
-    if (!audioPath.empty()) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
-  }
-  // No creation date, random segment id or encoder version in the file: the
-  // same frames give the same bytes.
-  args.insert(args.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
-  args.push_back(file);
+  std::vector<std::string> encoder = encoderArguments(file, !audioPath.empty());
+  args.insert(args.end(), encoder.begin(), encoder.end());
+  std::vector<std::string> container = containerArguments(file);
+  args.insert(args.end(), container.begin(), container.end());
+  // file: keeps any name a file name: "pipe:x.mp4" or "-x.mp4" would
+  // otherwise reach ffmpeg as a protocol or an option.
+  args.push_back(ffmpegFile(file));
 
   int fds[2];
   if (pipe(fds) != 0) {
@@ -106,4 +137,29 @@ bool VideoPipe::close() {
   }
   pid_ = -1;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error) {
+  std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, "ffmpeg", nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    error = std::string("cannot start ffmpeg (install the ffmpeg package): ") + strerror(rc);
+    return false;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = "ffmpeg failed (its message is above)";
+  return false;
 }

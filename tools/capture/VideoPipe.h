@@ -11,6 +11,23 @@
 #include <string>
 #include <vector>
 
+// The pieces of an ffmpeg command line that the pipe and the join of
+// parallel segments share. The container follows the name: ".mkv" is
+// Matroska with FFV1 (and FLAC), anything else H.264 (and AAC), ".mp4" in MP4.
+// The music cut to the demo times [audioStart, audioEnd), padded with
+// silence to that length; input number audioInput; maps video from input 0.
+std::vector<std::string> musicArguments(const std::string& audioPath, double audioStart, double audioEnd,
+                                        int audioInput);
+std::vector<std::string> encoderArguments(const std::string& file, bool withAudio);
+std::vector<std::string> containerArguments(const std::string& file);
+// A path as ffmpeg must be given it to take it as a plain file name.
+std::string ffmpegFile(const std::string& path);
+
+// Runs ffmpeg with these arguments (after the program name) to its end, in a
+// process group of its own so that a Ctrl-C meant for the capture does not
+// cut it short. True when it exited with status 0.
+bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error);
+
 class VideoPipe {
  public:
   // audioPath may be empty (no audio track). The track is cut to the demo

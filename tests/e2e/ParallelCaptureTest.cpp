@@ -1,0 +1,225 @@
+// Seek and parallel jobs judged by their files: frames reached by seeking are
+// byte for byte those of a capture that draws every frame (--no-seek), jobs
+// side by side write what one process writes, a parallel video has exactly
+// its frames at continuous times with the music on the beat, and the contact
+// sheet holds the show. Low rates and short spans keep them cheap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "tests/e2e/E2E.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const size_t FrameBytes = 1024 * 768 * 3;
+
+ProcessResult capture(const std::vector<std::string>& options, double timeout = 600) {
+  PrivateDisplay display;
+  EXPECT_TRUE(display.ok());
+  std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return runProcess(argv, {display.env()}, BUILD_DIR, timeout);
+}
+
+std::set<std::string> filesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::string decoded(const std::string& file, const std::vector<std::string>& what) {
+  std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-v", "error", "-i", file};
+  argv.insert(argv.end(), what.begin(), what.end());
+  argv.push_back("pipe:1");
+  ProcessResult r = runProcess(argv);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return r.out;
+}
+
+std::string probe(const std::string& file, const std::string& stream, const std::string& entries) {
+  ProcessResult r = runProcess({"/usr/bin/ffprobe", "-v", "error", "-select_streams", stream, "-count_frames",
+                                "-show_entries", entries, "-of", "default=noprint_wrappers=1:nokey=1", file});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+  return r.out;
+}
+
+TEST(Seek, StillsReachedBySeekingAreTheFramesOfAFullRender) {
+  // At 1 fps: just after the post sync event of 0 s (frame 1 reads it), the
+  // opening's nebulae and motes, a spheres flash, the frame after the camera
+  // switch at 90 s, the particle streams and cubes, terrain and the fade.
+  // One process seeks from still to still, three jobs each seek from 0; the
+  // reference draws all 171 frames.
+  const std::string times = "1,15,52,91,120,150,170";
+  TempDir dir("seek");
+  ProcessResult full = capture({"--fps", "1", "--at", times, "--png", dir / "full", "--no-seek", "--jobs", "1"});
+  ASSERT_EQ(full.exitCode, 0) << full.err;
+  ProcessResult one = capture({"--fps", "1", "--at", times, "--png", dir / "one", "--jobs", "1"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  ProcessResult three = capture({"--fps", "1", "--at", times, "--png", dir / "three", "--jobs", "3"});
+  ASSERT_EQ(three.exitCode, 0) << three.err;
+
+  std::set<std::string> names = filesIn(dir / "full");
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_EQ(filesIn(dir / "one"), names);
+  EXPECT_EQ(filesIn(dir / "three"), names);
+  std::string previous;
+  for (const std::string& name : names) {
+    std::string reference = readFile(dir / ("full/" + name));
+    EXPECT_TRUE(readFile(dir / ("one/" + name)) == reference) << name << " differs after a seek in one process";
+    EXPECT_TRUE(readFile(dir / ("three/" + name)) == reference) << name << " differs after a job's seek";
+    EXPECT_NE(reference, previous) << name;
+    previous = reference;
+  }
+  // Not black or empty: the comparison means something.
+  Picture spheres = readPicture(dir / "full/still-052.000.png");
+  ASSERT_EQ(spheres.width, 1024);
+  EXPECT_GT(spheres.meanLevel(0, 110, 1024, 660), 10.0);
+}
+
+TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
+  // 2 s from 1 s in at 5 fps in one process and in three: particles,
+  // shakers and the final pass's grain all move, so equal files mean equal
+  // frames, not a still picture.
+  TempDir dir("parallel");
+  for (const char* jobs : {"1", "3"}) {
+    std::string run = std::string("j") + jobs;
+    ProcessResult r = capture({"--fps", "5", "--from", "1", "--to", "3", "--png", dir / run, "--video",
+                               dir / (run + ".mkv"), "--jobs", jobs});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("wrote 10 frames to"), std::string::npos) << r.err;
+  }
+  std::set<std::string> names = filesIn(dir / "j1");
+  ASSERT_EQ(names.size(), 10u);
+  EXPECT_EQ(*names.begin(), "frame-000005.png");  // frames 0 to 4 are advanced, not written
+  EXPECT_EQ(*names.rbegin(), "frame-000014.png");
+  EXPECT_EQ(filesIn(dir / "j3"), names);
+  for (const std::string& name : names)
+    EXPECT_TRUE(readFile(dir / ("j1/" + name)) == readFile(dir / ("j3/" + name))) << name;
+  EXPECT_NE(readFile(dir / "j1/frame-000005.png"), readFile(dir / "j1/frame-000014.png"));
+  // Nothing of the jobs' parts is left beside the video.
+  for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".demo-capture"), std::string::npos) << name;
+
+  // The lossless videos decode to exactly the pictures of the PNG files.
+  std::string serial = decoded(dir / "j1.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"});
+  ASSERT_EQ(serial.size(), 10 * FrameBytes);
+  EXPECT_TRUE(decoded(dir / "j3.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"}) == serial);
+  int k = 0;
+  for (const std::string& name : names) {
+    Picture p = readPicture(dir / ("j1/" + name));
+    ASSERT_EQ(p.rgb.size(), FrameBytes) << name;
+    EXPECT_TRUE(serial.compare(k++ * FrameBytes, FrameBytes, reinterpret_cast<const char*>(p.rgb.data()),
+                               FrameBytes) == 0)
+        << name;
+  }
+  // The music muxed once over the whole span, sample for sample the serial
+  // capture's, which is demo time 1 s to 3 s of the track.
+  std::string music = decoded(dir / "j1.mkv", {"-map", "0:a", "-f", "s16le"});
+  EXPECT_EQ(music.size(), 2u * 2 * 2 * 44100);
+  EXPECT_TRUE(decoded(dir / "j3.mkv", {"-map", "0:a", "-f", "s16le"}) == music);
+  // Sample 0 of the file is demo time 1 s of the music (the two decodes may
+  // round a sample one step apart; a shift of even one sample shows far more).
+  std::string track = decoded(BUILD_DIR "/data/music.mp3", {"-af", "atrim=start=1:end=3", "-f", "s16le"});
+  ASSERT_EQ(track.size(), music.size());
+  const int16_t* got = reinterpret_cast<const int16_t*>(music.data());
+  const int16_t* want = reinterpret_cast<const int16_t*>(track.data());
+  int aligned = 0, shifted = 0;  // largest differences, as muxed and one stereo frame off
+  for (size_t i = 2; i < music.size() / 2; ++i) {
+    aligned = std::max(aligned, std::abs(got[i] - want[i]));
+    shifted = std::max(shifted, std::abs(got[i] - want[i - 2]));
+  }
+  EXPECT_LE(aligned, 2);
+  EXPECT_GT(shifted, 50);
+}
+
+TEST(ParallelCapture, AParallelMp4HasExactlyItsFramesAtContinuousTimes) {
+  TempDir dir("mp4");
+  std::string video = dir / "show.mp4";
+  ProcessResult r = capture({"--fps", "5", "--from", "10", "--to", "14", "--video", video, "--jobs", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(probe(video, "v:0", "stream=nb_read_frames"), "20");
+  EXPECT_NEAR(std::stod(probe(video, "v:0", "stream=duration")), 4.0, 1e-6);
+  EXPECT_EQ(probe(video, "a:0", "stream=codec_name"), "aac");
+  EXPECT_NEAR(std::stod(probe(video, "a:0", "stream=duration")), 4.0, 0.05);
+  // Presentation times of all 20 frames, in order: k / 5 s, no gap, no repeat
+  // where the parts meet.
+  std::istringstream times(probe(video, "v:0", "frame=pts_time"));
+  std::vector<double> pts;
+  for (std::string line; std::getline(times, line);)
+    if (!line.empty()) pts.push_back(std::stod(line));
+  std::sort(pts.begin(), pts.end());
+  ASSERT_EQ(pts.size(), 20u);
+  for (size_t i = 0; i < pts.size(); ++i) EXPECT_NEAR(pts[i], i / 5.0, 1e-6) << i;
+}
+
+TEST(ParallelCapture, TheSpheresFlashOnTheMusicsBarsInTheJoinedFile) {
+  // The way a viewer judges it: one parallel capture of the pulsing spheres,
+  // the flashes found from the picture's brightness, the accents from the
+  // music's loudness, both from the one file; every flash must start within
+  // one frame of a jump in the sound.
+  TempDir dir("sync");
+  const double fps = 10;
+  std::string video = dir / "spheres.mkv";
+  ProcessResult r = capture({"--fps", "10", "--from", "51.5", "--to", "59.5", "--video", video, "--jobs", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string frames = decoded(video, {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "gray"});
+  const size_t pixels = 1024 * 768;
+  ASSERT_EQ(frames.size(), 80 * pixels);
+  std::vector<double> level(80);
+  for (size_t f = 0; f < 80; ++f) {
+    double sum = 0;
+    for (size_t i = f * pixels + 110 * 1024; i < f * pixels + 480 * 1024; ++i)
+      sum += static_cast<uint8_t>(frames[i]);
+    level[f] = sum / (370 * 1024);
+  }
+  std::string pcm = decoded(video, {"-map", "0:a", "-ac", "1", "-f", "s16le"});
+  const size_t perFrame = static_cast<size_t>(44100 / fps);
+  ASSERT_EQ(pcm.size(), 80 * perFrame * 2);
+  const int16_t* s = reinterpret_cast<const int16_t*>(pcm.data());
+  std::vector<double> loud(80);
+  for (size_t f = 0; f < 80; ++f) {
+    double sum = 0;
+    for (size_t i = f * perFrame; i < (f + 1) * perFrame; ++i) sum += static_cast<double>(s[i]) * s[i];
+    loud[f] = std::sqrt(sum / perFrame);
+  }
+  std::vector<size_t> flashes;
+  for (size_t f = 1; f < 80; ++f)
+    if (level[f] > level[f - 1] + 40) flashes.push_back(f);
+  // 53.06, 54.9, 56.75 and 58.6 s: one flash a bar (from 51.5 s on, clear
+  // of the fade to white that ends at 51.07 s and the first flash).
+  ASSERT_EQ(flashes.size(), 4u) << "flash frames not found";
+  for (size_t k = 1; k < flashes.size(); ++k) EXPECT_NEAR((flashes[k] - flashes[k - 1]) / fps, 1.846, 0.11);
+  for (size_t f : flashes) {
+    // The strongest rise of loudness within a beat around the flash.
+    size_t best = f;
+    double rise = -1e9;
+    for (size_t g = f > 3 ? f - 3 : 1; g <= std::min<size_t>(f + 3, 79); ++g)
+      if (loud[g] - loud[g - 1] > rise) rise = loud[g] - loud[g - 1], best = g;
+    EXPECT_LE(best > f ? best - f : f - best, 1u) << "flash at frame " << f << ", sound rises most at " << best;
+    EXPECT_GT(rise, 0.0);
+  }
+}
+
+TEST(ParallelCapture, TheContactSheetHoldsTheShowInLabelledStills) {
+  TempDir dir("sheet");
+  std::string sheet = dir / "show.png";
+  ProcessResult r = capture({"--fps", "2", "--sheet", sheet, "--every", "30", "--jobs", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture p = readPicture(sheet);
+  // 0, 30, ..., 150 s: six stills in five columns, two rows.
+  ASSERT_EQ(p.width, 8 + 5 * 264);
+  ASSERT_EQ(p.height, 8 + 2 * (142 + 22 + 8));
+  // The still at 30 s (the corridor) is no empty tile.
+  EXPECT_GT(p.meanLevel(8 + 264, 8, 8 + 264 + 256, 8 + 142), 5.0);
+  // Labels: white glyph pixels under the tiles.
+  EXPECT_GT(p.countAtLeast(8, 8 + 142, 8 + 256, 8 + 142 + 22, 250), 50);
+  for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name, "show.png");
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "tools/capture/CaptureJob.h"
+
+#include <GL/glew.h>
+#include <SDL/SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gpu/RenderTarget.h"
+#include "runtime/DemoClock.h"
+#include "runtime/Entry.h"
+#include "runtime/LoadingBar.h"
+#include "runtime/MainLoop.h"
+#include "runtime/Window.h"
+#include "tools/capture/FrameReadback.h"
+#include "tools/capture/PngWriter.h"
+#include "tools/capture/ProgressBar.h"
+#include "tools/capture/VideoPipe.h"
+#include "tools/capture/VirtualTicks.h"
+
+namespace {
+
+const CapturePlan* gPlan = nullptr;
+const CaptureSegment* gSegment = nullptr;
+JobOutputs gOutputs;
+VideoPipe gVideo;
+ProgressBar* gProgress = nullptr;
+long gWritten = 0;
+double gLastTime = 0.0;
+volatile sig_atomic_t gInterrupted = 0;
+bool gFailed = false;
+
+// The first Ctrl-C asks for a clean stop after the current frame; the handler
+// then falls back to the default, so a second one ends the process at once
+// (ffmpeg, in its own process group, still finishes what it was given).
+void onInterrupt(int) { gInterrupted = 1; }
+
+void installInterruptHandlers() {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = onInterrupt;
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  // Installed before SDL starts: SDL 1.2 only takes SIGINT/SIGTERM (turning
+  // them into a quit event, which would end the capture with status 0) when
+  // nobody else has.
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void reportProgress() {
+  if (gOutputs.progressFd < 0) return;
+  char line[32];
+  int n = snprintf(line, sizeof line, "%ld\n", gWritten);
+  // A parent that has gone away just means nobody is watching.
+  if (write(gOutputs.progressFd, line, static_cast<size_t>(n)) < 0) {
+  }
+}
+
+// Every way out passes here, the clock's exit(0) at the end of the show
+// included: the video must be finished for the file to play.
+void finishCapture() {
+  if (gProgress) gProgress->finish(gWritten, gLastTime);
+  if (gVideo.isOpen() && !gVideo.close()) {
+    fprintf(stderr, "demo-capture: ffmpeg failed to finish %s (its message is above)\n", gOutputs.videoFile.c_str());
+    gFailed = true;
+  }
+  if (!gFailed && !gInterrupted && gWritten < gSegment->written) {
+    fprintf(stderr, "demo-capture: the show ended after %ld of the %ld frames planned\n", gWritten,
+            gSegment->written);
+    gFailed = true;
+  }
+  if (gFailed) _exit(1);
+  // A job's parent speaks for the whole capture.
+  if (gOutputs.progressFd >= 0) return;
+  if (gInterrupted) fprintf(stderr, "demo-capture: stopped at %.2f s after %ld frames\n", gLastTime, gWritten);
+  if (!gOutputs.videoFile.empty() && gWritten > 0)
+    fprintf(stderr, "demo-capture: wrote %ld frames to %s\n", gWritten, gOutputs.videoFile.c_str());
+  if (!gOutputs.pngDir.empty())
+    fprintf(stderr, "demo-capture: wrote %ld PNG files to %s\n", gWritten, gOutputs.pngDir.c_str());
+}
+
+[[noreturn]] void fail(const std::string& message) {
+  fprintf(stderr, "demo-capture: %s\n", message.c_str());
+  gFailed = true;
+  exit(1);
+}
+
+void writePng(const std::string& name, const std::vector<uint8_t>& rgb) {
+  std::string path = gOutputs.pngDir + "/" + name;
+  if (!writePngFile(path, WindowWidth, WindowHeight, rgb)) fail("cannot write " + path + ": " + strerror(errno));
+}
+
+void openVideo(double startTime) {
+  std::string error;
+  const double seconds = gSegment->written / gPlan->fps;
+  if (!gVideo.open(gOutputs.videoFile, WindowWidth, WindowHeight, gPlan->fps, gOutputs.audioPath, startTime,
+                   startTime + seconds, error))
+    fail(error);
+}
+
+void writeFrame(uint64_t n, double frameTime) {
+  const std::vector<uint8_t>& rgb = readFrame();
+  if (gPlan->stills) {
+    for (size_t i = gSegment->firstStill; i < gSegment->firstStill + gSegment->stillCount; ++i)
+      if (gPlan->stillList[i].frame == n) {
+        writePng(gPlan->stillList[i].name, rgb);
+        ++gWritten;
+      }
+    return;
+  }
+  if (!gOutputs.pngDir.empty()) writePng(CapturePlan::frameName(n), rgb);
+  if (!gOutputs.videoFile.empty()) {
+    if (!gVideo.isOpen()) openVideo(frameTime);
+    if (!gVideo.write(rgb)) fail("ffmpeg stopped taking frames for " + gOutputs.videoFile + " (see above)");
+  }
+  ++gWritten;
+}
+
+}  // namespace
+
+void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& outputs) {
+  gPlan = &plan;
+  gSegment = &plan.segments[segment];
+  gOutputs = outputs;
+
+  installInterruptHandlers();
+  setLoadingBarHidden(true);
+  startProduction(false);
+  // Frames are read from a surface of the capture's own, not the window:
+  // their bytes must not depend on the SDL or the X visual underneath.
+  useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
+  // Frames advanced without pixels keep every GL call, so the state they
+  // leave (matrices, programs, uniforms, the light table, material clocks,
+  // updated flags) is the drawn frames' own. Without GL 3.0 they are drawn.
+  const bool discard = plan.seek && (GLEW_VERSION_3_0 || GLEW_EXT_transform_feedback);
+  if (plan.seek && !discard)
+    fprintf(stderr, "demo-capture: no GL_RASTERIZER_DISCARD here, so the frames before the first one written are drawn\n");
+  setVirtualFps(plan.fps);
+  // Before the first render: the clock's start() is the first read of the seam.
+  gClock->ticks = virtualTicks;
+  // After SDL's own atexit(SDL_Quit), so it runs first.
+  atexit(finishCapture);
+
+  ProgressBar progress(gSegment->written, !outputs.quiet && outputs.progressFd < 0);
+  gProgress = &progress;
+
+  for (uint64_t n = 0; n <= gSegment->last && !gInterrupted; ++n) {
+    const double frameTime = gClock->time;
+    gLastTime = frameTime;
+    const FrameAction action = plan.action(*gSegment, n);
+    drainEvents();
+    if (action == FrameAction::Advance && discard) {
+      glEnable(GL_RASTERIZER_DISCARD);
+      runFrameWithoutSwap();
+      glDisable(GL_RASTERIZER_DISCARD);
+      continue;
+    }
+    runFrameWithoutSwap();
+    if (action == FrameAction::Write) {
+      writeFrame(n, frameTime);
+      reportProgress();
+      progress.update(gWritten, frameTime);
+    }
+    SDL_GL_SwapBuffers();
+  }
+  exit(gInterrupted ? 130 : 0);
+}
