@@ -15,9 +15,9 @@ class ProgressBar {
 
  private:
   void draw(long framesDone, double demoTime);
-  long total_;
-  bool enabled_;
-  bool terminal_;
-  double startWall_;
-  double lastDraw_ = -1e9;
+  long total;
+  bool enabled;
+  bool terminal;
+  double startWall;
+  double lastDraw = -1e9;
 };

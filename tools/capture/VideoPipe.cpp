@@ -99,17 +99,17 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
-  int rc = posix_spawnp(&pid_, "ffmpeg", &actions, &attr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, "ffmpeg", &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   ::close(fds[0]);
   if (rc != 0) {
     ::close(fds[1]);
-    pid_ = -1;
+    pid = -1;
     error = std::string("cannot start ffmpeg (install the ffmpeg package): ") + strerror(rc);
     return false;
   }
-  fd_ = fds[1];
+  fd = fds[1];
   // A dead ffmpeg must show up as a write error, not kill the tool.
   signal(SIGPIPE, SIG_IGN);
   return true;
@@ -118,7 +118,7 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
 bool VideoPipe::write(const std::vector<uint8_t>& rgb) {
   size_t done = 0;
   while (done < rgb.size()) {
-    ssize_t n = ::write(fd_, rgb.data() + done, rgb.size() - done);
+    ssize_t n = ::write(fd, rgb.data() + done, rgb.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -129,13 +129,13 @@ bool VideoPipe::write(const std::vector<uint8_t>& rgb) {
 }
 
 bool VideoPipe::close() {
-  if (pid_ <= 0) return false;
-  ::close(fd_);
-  fd_ = -1;
+  if (pid <= 0) return false;
+  ::close(fd);
+  fd = -1;
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  pid_ = -1;
+  pid = -1;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

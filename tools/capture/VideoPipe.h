@@ -41,9 +41,9 @@ class VideoPipe {
   bool write(const std::vector<uint8_t>& rgb);
   // Closes the pipe and waits for ffmpeg. True when it exited with status 0.
   bool close();
-  bool isOpen() const { return pid_ > 0; }
+  bool isOpen() const { return pid > 0; }
 
  private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
+  pid_t pid = -1;
+  int fd = -1;
 };
