@@ -1,9 +1,11 @@
-// Capture throughput: frames written per second of wall time by demo-capture,
-// to an H.264 video (what ./run makes) and to PNG files, over the first 10 s
-// of the show at 30 fps. The start-up is timed on its own (a capture of one
-// frame) and taken off, so the figure is the steady rate of render, read-back
-// and encoding together.
-// Run from the build tree: LP_NUM_THREADS=2 scripts/with-xvfb build-test/bench_CaptureThroughput
+// Capture throughput: frames written per second of wall time by demo-capture
+// in one process (--jobs 1) and with the default jobs side by side, to an
+// H.264 video (what ./run makes) and to PNG files, over 10 s of the show from
+// 100 s at 30 fps (each job seeks to its segment first, as in real use); and
+// the seek alone, in demo seconds advanced per wall second. The start-up is
+// timed on its own (a capture of one frame) and taken off.
+// Run from the build tree: scripts/with-xvfb build-test/bench_CaptureThroughput
+// (LP_NUM_THREADS, if set, is the threads shared out among the jobs).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,8 +21,10 @@
 namespace {
 
 const char* const Capture = BUILD_DIR "/demo-capture";
+const double From = 100.0;
 const double Seconds = 10.0;
 const double Fps = 30.0;
+const double SeekTo = 150.0;
 
 double monotonicSeconds() {
   timespec ts;
@@ -40,21 +44,41 @@ double timedCapture(const std::vector<std::string>& options) {
 void BM_CaptureThroughput(benchmark::State& state) {
   const std::string dir = "/tmp/bench-capture-" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
-  double startUp = 0, video = 0, png = 0;
+  const std::vector<std::string> span = {"--from", "100", "--to", "110"};
+  double startUp = 0, seek = 0, video[2] = {0, 0}, png[2] = {0, 0};
+  const char* jobs[2] = {"1", nullptr};  // nullptr: the tool's default
   for (auto _ : state) {
-    startUp = timedCapture({"--to", "0.01", "--png", dir + "/one"});
-    video = timedCapture({"--to", "10", "--video", dir + "/show.mp4"});
-    png = timedCapture({"--to", "10", "--png", dir + "/frames"});
+    startUp = timedCapture({"--to", "0.01", "--png", dir + "/one", "--jobs", "1"});
+    seek = timedCapture({"--at", "150", "--png", dir + "/still", "--jobs", "1"});
+    for (int j = 0; j < 2; ++j) {
+      std::vector<std::string> v = span, p = span;
+      v.insert(v.end(), {"--video", dir + "/show" + std::to_string(j) + ".mp4"});
+      p.insert(p.end(), {"--png", dir + "/frames" + std::to_string(j)});
+      if (jobs[j]) {
+        v.insert(v.end(), {"--jobs", jobs[j]});
+        p.insert(p.end(), {"--jobs", jobs[j]});
+      }
+      video[j] = timedCapture(v);
+      png[j] = timedCapture(p);
+    }
   }
   std::filesystem::remove_all(dir);
   const double frames = Seconds * Fps;
   const char* threads = getenv("LP_NUM_THREADS");
-  printf("\nCapture throughput, LP_NUM_THREADS=%s, %g frames at %g fps after a %.1f s start-up:\n"
-         "  H.264 video: %.1f frames/s (%.1f s)\n  PNG files:   %.1f frames/s (%.1f s)\n\n",
-         threads ? threads : "default", frames, Fps, startUp, frames / (video - startUp), video, frames / (png - startUp),
-         png);
-  state.counters["video_fps"] = frames / (video - startUp);
-  state.counters["png_fps"] = frames / (png - startUp);
+  printf("\nCapture throughput, LP_NUM_THREADS=%s, %ld cores, %g frames from %g s at %g fps, start-up %.1f s:\n",
+         threads ? threads : "default", sysconf(_SC_NPROCESSORS_ONLN), frames, From, Fps, startUp);
+  printf("  seek to %g s: %.0f demo s per wall s (%.1f s after start-up)\n", SeekTo, SeekTo / (seek - startUp),
+         seek - startUp);
+  for (int j = 0; j < 2; ++j)
+    printf("  --jobs %-7s H.264 %5.1f frames/s (%.1f s)   PNG %5.1f frames/s (%.1f s)\n", jobs[j] ? jobs[j] : "default",
+           frames / (video[j] - startUp), video[j], frames / (png[j] - startUp), png[j]);
+  printf("  default over one job: H.264 %.2fx, PNG %.2fx\n\n", (video[0] - startUp) / (video[1] - startUp),
+         (png[0] - startUp) / (png[1] - startUp));
+  state.counters["seek_demo_s_per_s"] = SeekTo / (seek - startUp);
+  state.counters["video_fps_jobs1"] = frames / (video[0] - startUp);
+  state.counters["video_fps_default"] = frames / (video[1] - startUp);
+  state.counters["png_fps_jobs1"] = frames / (png[0] - startUp);
+  state.counters["png_fps_default"] = frames / (png[1] - startUp);
 }
 BENCHMARK(BM_CaptureThroughput)->Iterations(1)->Unit(benchmark::kSecond);
 
