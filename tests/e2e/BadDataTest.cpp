@@ -43,6 +43,7 @@ struct Case {
   Breaker breakIt;
   Outcome outcome;
   std::string line;
+  std::vector<std::string> env = {};  // "NAME=value" (or "NAME=" to remove), after the defaults
 };
 
 Breaker removeFile(const std::string& file) {
@@ -72,6 +73,13 @@ Breaker fifoFor(const std::string& file) {
   return [file](const std::string& root) {
     std::filesystem::remove(root + "/" + file);
     ASSERT_EQ(mkfifo((root + "/" + file).c_str(), 0644), 0);
+  };
+}
+// A link to an endless device: read to its end, it never ends.
+Breaker linkTo(const std::string& file, const std::string& target) {
+  return [file, target](const std::string& root) {
+    std::filesystem::remove(root + "/" + file);
+    std::filesystem::create_symlink(target, root + "/" + file);
   };
 }
 Breaker noise(const std::string& file, int bytes) {
@@ -118,6 +126,9 @@ Breaker paletted(const std::string& file, uint32_t infoSize) {
     };
     writeFile(path, makeBmp(out));
   };
+}
+Breaker nothing() {
+  return [](const std::string&) {};
 }
 Breaker both(Breaker a, Breaker b) {
   return [a, b](const std::string& root) {
@@ -174,6 +185,15 @@ std::vector<Case> cases() {
        MusicOff + "cannot open \"data/music.mp3\": is a FIFO, not a regular file"},
       {"directory as music.mp3", directoryFor("data/music.mp3"), Runs,
        MusicOff + "cannot open \"data/music.mp3\": is a directory, not a file"},
+      {"sprite.frag a link to /dev/zero", linkTo("data/shaders/sprite.frag", "/dev/zero"), Fatal,
+       "Couldn't read shader data/shaders/sprite.frag: is a device, not a regular file\n"},
+      {"blaumoln.BMP a link to /dev/zero", linkTo("data/blaumoln.BMP", "/dev/zero"), Fatal,
+       "Couldn't load image data/blaumoln.BMP: is a device, not a regular file\n"},
+      {"music.mp3 a link to /dev/urandom", linkTo("data/music.mp3", "/dev/urandom"), Runs,
+       MusicOff + "cannot open \"data/music.mp3\": is a device, not a regular file"},
+      {"swirl.vert a link to itself", linkTo("data/shaders/swirl.vert", "swirl.vert"), Fatal,
+       "Couldn't read shader data/shaders/swirl.vert: Too many levels of symbolic links\n"
+       "Error compiling vertex shader swirl.vert (4):"},
       // Damage a third of the way in ends the music there, like a cut.
       {"music damaged a third in", damageAThird("data/music.mp3", 20000), Runs,
        "Music: \"data/music.mp3\" fails to decode at "},
@@ -186,6 +206,11 @@ std::vector<Case> cases() {
        both(paletted("data/font.bmp", 124), removeFile("data/music.mp3")), Runs, MusicOff},
       {"8-bit terrainalpha.BMP, 108-byte header, no music",
        both(paletted("data/terrainalpha.BMP", 108), removeFile("data/music.mp3")), Runs, MusicOff},
+
+      // A hostile environment around an intact folder.
+      {"no such audio driver", nothing(), Runs, MusicOff + "cannot open the audio device (", {"SDL_AUDIODRIVER=nonesuch"}},
+      {"no HOME, PATH, LANG or XDG_RUNTIME_DIR, no music", removeFile("data/music.mp3"), Runs, MusicOff + "cannot open \"data/music.mp3\"",
+       {"HOME=", "PATH=", "LANG=", "XDG_RUNTIME_DIR="}},
   };
   table.insert(table.end(), more.begin(), more.end());
   return table;
@@ -199,7 +224,9 @@ void runTable(const std::string& exe) {
     c.breakIt(dir.path());
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
-    Child child({exe}, childEnv(display), dir.path());
+    std::vector<std::string> env = childEnv(display);
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    Child child({exe}, env, dir.path());
     if (c.outcome == Runs && child.waitForStderr(c.line, 300)) {
       // The show has started: let it play a moment, then close it as a
       // window manager would (SDL turns SIGTERM into a quit).
