@@ -56,7 +56,7 @@ Sound* Sound::decode(const std::string& path, std::string* whyNot) {
     *whyNot = "cannot open " + quoted(path) + ": " + mpg123_strerror(handle.get()) + " (put the MP3 file there)";
     return nullptr;
   }
-  // mpg123_open accepts any bytes; only finding a frame proves it is MPEG
+  // Opening accepts any bytes; only finding a frame proves it is MPEG
   // audio. Other rates are resampled by mpg123 to the one we play.
   long rate = 0;
   int channels = 0;

@@ -164,8 +164,8 @@ SDL_Surface* loadBmp24(const char* path, int maxSize, std::string* error) {
   // sdl12-compat reports 16-bit x1r5g5b5 pixels as 15 bits.
   const int decodedBits = header.bitsPerPixel < 8 ? 8 : header.bitsPerPixel;
   const SDL_PixelFormat* format = surface->format;
-  const bool bitsMatch =
-      format->BitsPerPixel == decodedBits || (decodedBits == 16 && format->BitsPerPixel == 15 && format->BytesPerPixel == 2);
+  const bool bitsMatch = format->BitsPerPixel == decodedBits ||
+                         (decodedBits == 16 && format->BitsPerPixel == 15 && format->BytesPerPixel == 2);
   if (surface->w != header.width || surface->h != header.height || !bitsMatch ||
       !surface->pixels || surface->pitch < surface->w * format->BytesPerPixel) {
     SDL_FreeSurface(surface);
