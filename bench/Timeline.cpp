@@ -153,11 +153,14 @@ void BM_Timeline(benchmark::State& state) {
          "chain = production post chain alone, pass = pass-through chain, floor = frame with trivial programs\n");
   printf("%-7s %-31s %5s %7s %6s %6s | %5s %5s %5s | %6s %6s %6s | %5s %5s %5s %5s\n", "from s", "section", "n",
          "median", "p90", "worst", "cpu", "p90", "swap", "chain", "pass", "floor", "f/pas", "w/pas", "f/flr", "c/pas");
+  double worstSectionToPass = 0.0, worstSectionToFloor = 0.0;
   for (int i = 0; i < SectionCount; ++i) {
     if (perSection[i].empty()) continue;
     char from[16];
     snprintf(from, sizeof from, "%.2f", Sections[i].start);
     const Summary m = summarise(perSection[i]);
+    if (m.passChain > 0) worstSectionToPass = std::max(worstSectionToPass, m.median / m.passChain);
+    if (m.floor > 0) worstSectionToFloor = std::max(worstSectionToFloor, m.median / m.floor);
     printRow(from, Sections[i].what, m);
     char name[32];
     snprintf(name, sizeof name, "s%02d_median_ms", i + 1);
@@ -174,6 +177,22 @@ void BM_Timeline(benchmark::State& state) {
   for (size_t i = 0; i < slowest.size() && i < 6; ++i) printf(" %.1f ms at %.2f s;", slowest[i].frame, slowest[i].time);
   printf("\n");
   if (checksum) printf("last frame hash: %08x\n", lastHash);
+  if (whole.passChain > 0) {
+    std::vector<double> frames;
+    for (const Sample& s : all) frames.push_back(s.frame);
+    const auto line = [](const char* what, double value, double limit) {
+      printf("  %-52s %6.2f  (<= %.2f: %s)\n", what, value, limit, value <= limit ? "holds" : "misses");
+    };
+    printf("against the targets:\n");
+    line("production post chain / pass-through chain", whole.chain / whole.passChain, 1.15);
+    line("whole-show median frame / pass-through chain", whole.median / whole.passChain, 1.6);
+    line("highest section median / pass-through chain", worstSectionToPass, 2.0);
+    line("worst frame / pass-through chain", whole.worst / whole.passChain, 3.0);
+    printf("  %-52s %6.2f\n", "(p99 frame / pass-through chain)", percentile(frames, 0.99) / whole.passChain);
+    line("whole-show median frame / show floor", whole.median / whole.floor, 1.25);
+    line("highest section median / show floor", worstSectionToFloor, 1.4);
+    line("main-thread CPU per frame, median ms", whole.cpu, 5.0);
+  }
   printf("\n");
   state.counters["frame_median_ms"] = whole.median;
   state.counters["pass_chain_median_ms"] = whole.passChain;
