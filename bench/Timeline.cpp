@@ -188,6 +188,8 @@ void BM_Timeline(benchmark::State& state) {
     line("whole-show median frame / pass-through chain", whole.median / whole.passChain, 1.6);
     line("highest section median / pass-through chain", worstSectionToPass, 2.0);
     line("worst frame / pass-through chain", whole.worst / whole.passChain, 3.0);
+    // What no shader work can go below: every program trivial.
+    printf("  %-52s %6.2f\n", "(show floor / pass-through chain)", whole.floor / whole.passChain);
     printf("  %-52s %6.2f\n", "(p99 frame / pass-through chain)", percentile(frames, 0.99) / whole.passChain);
     line("whole-show median frame / show floor", whole.median / whole.floor, 1.25);
     line("highest section median / show floor", worstSectionToFloor, 1.4);
