@@ -161,7 +161,7 @@ void BM_FrameProfile(benchmark::State& state) {
   setVirtualFps(5.0);
   startProduction(false);
   gClock->ticks = virtualTicks;
-  const unsigned floorProgram = trivial::sceneFloorProgram();
+  trivial::Floor floorPrograms;
 
   Table passes, floorPasses, cpuPasses, cpuFloorPasses;
   std::vector<int> samples(SectionCount, 0);
@@ -187,17 +187,17 @@ void BM_FrameProfile(benchmark::State& state) {
         const bool record = pass == 1;
         timeRedraw(during, [&](auto draw) { hookedDraw(draw, record ? &passes : &scratch, section); });
         timeRedraw(during, [&](auto draw) {
-          trivial::ProgramSwap swap(floorProgram);
+          trivial::ProgramSwap swap(floorPrograms);
           hookedDraw(draw, record ? &floorPasses : &scratch, section);
         });
         timeRedraw(during, [&](auto draw) { hookedDraw(draw, record ? &cpuPasses : &scratch, section, true); });
         timeRedraw(during, [&](auto draw) {
-          trivial::ProgramSwap swap(floorProgram);
+          trivial::ProgramSwap swap(floorPrograms);
           hookedDraw(draw, record ? &cpuFloorPasses : &scratch, section, true);
         });
         const double base = timeRedraw(during, [](auto draw) { draw(); });
         const double floor = timeRedraw(during, [&](auto draw) {
-          trivial::ProgramSwap swap(floorProgram);
+          trivial::ProgramSwap swap(floorPrograms);
           draw();
         });
         if (!record) continue;

@@ -5,8 +5,9 @@
 //  - the post chain with one-fetch pass-through programs (what eight passes
 //    over these targets cost anyway), and the production chain alone;
 //  - the show's own floor: the same frame drawn again with every program
-//    replaced by a trivial one (position transformed, one texture fetch times
-//    the vertex colour), so frame / floor is what our shaders cost over the
+//    replaced by a trivial one (trivial::Floor: position transformed, the
+//    vertex colour, one texture fetch where the program samples any), so
+//    frame / floor is what our shaders cost over the
 //    geometry, blending and passes the show must draw anyway.
 // And the main thread's CPU time per frame (update, traversal, issuing GL
 // calls; the rasteriser's own threads and waits excluded).
@@ -102,7 +103,7 @@ void BM_Timeline(benchmark::State& state) {
   startProduction(false);
   gClock->ticks = virtualTicks;
   const unsigned passThrough = trivial::passThroughProgram();
-  const unsigned floorProgram = trivial::sceneFloorProgram();
+  trivial::Floor floorPrograms;
 
   std::vector<Sample> perSection[SectionCount];
   std::vector<Sample> all;
@@ -135,8 +136,8 @@ void BM_Timeline(benchmark::State& state) {
                                                   DofCompositeProgram, FinalPassProgram});
           s.passChain = timePostChain();
         }
-        s.floor = s.updateMs + timeRedraw(during, [floorProgram](auto draw) {
-          trivial::ProgramSwap swap(floorProgram);
+        s.floor = s.updateMs + timeRedraw(during, [&floorPrograms](auto draw) {
+          trivial::ProgramSwap swap(floorPrograms);
           draw();
         });
       }

@@ -11,6 +11,7 @@
 #include <GL/glew.h>
 
 #include <map>
+#include <string>
 
 #include "gpu/ShaderLibrary.h"
 
@@ -44,35 +45,88 @@ inline unsigned passThroughProgram() {
       "void main() { gl_FragColor = vec4(texture2D(colorMap, texCoord).rgb, 1.0); }\n");
 }
 
-// The position transformed, one fetch of "colorMap" times the vertex colour
-// (alpha kept, so blended geometry still blends): the cheapest program with
-// the interface every scene and post program has.
-inline unsigned sceneFloorProgram() {
-  return link(
-      "#version 110\nvarying vec2 texCoord;\n"
-      "void main() { texCoord = gl_MultiTexCoord0.xy; gl_FrontColor = gl_Color;\n"
-      "  gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n",
-      "#version 110\nuniform sampler2D colorMap;\nvarying vec2 texCoord;\n"
-      "void main() { gl_FragColor = texture2D(colorMap, texCoord) * gl_Color; }\n");
-}
+// The show's floor: each program replaced by the cheapest one of its
+// interface, the position transformed and the vertex colour passed on (alpha
+// kept, so blended geometry still blends), times one fetch from the first
+// sampler the replaced program declares, under the same name and type (so
+// the binders' sets reach it and it reads the same texture unit, size and
+// filter); a program that samples nothing (the depth pre-pass) gets the flat
+// colour. The floor is then never dearer than what it replaces.
+class Floor {
+ public:
+  unsigned standIn(unsigned program) {
+    GLchar name[64] = "";
+    GLenum type = 0;
+    firstSampler(program, name, sizeof name, &type);
+    const std::string key = std::string(name) + "/" + std::to_string(type);
+    auto found = programs.find(key);
+    if (found != programs.end()) return found->second;
+    std::string fragment = "#version 110\nvarying vec2 texCoord;\n";
+    if (type == GL_SAMPLER_3D)
+      fragment += std::string("uniform sampler3D ") + name + ";\nvoid main() { gl_FragColor = texture3D(" + name +
+                  ", vec3(texCoord, 0.5)) * gl_Color; }\n";
+    else if (type == GL_SAMPLER_2D)
+      fragment += std::string("uniform sampler2D ") + name + ";\nvoid main() { gl_FragColor = texture2D(" + name +
+                  ", texCoord) * gl_Color; }\n";
+    else
+      fragment += "void main() { gl_FragColor = gl_Color; }\n";
+    const unsigned standIn = link(
+        "#version 110\nvarying vec2 texCoord;\n"
+        "void main() { texCoord = gl_MultiTexCoord0.xy; gl_FrontColor = gl_Color;\n"
+        "  gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n",
+        fragment.c_str());
+    programs[key] = standIn;
+    return standIn;
+  }
+
+ private:
+  // The first active uniform of a 2D or 3D sampler type; type 0 when none.
+  static void firstSampler(unsigned program, GLchar* name, GLsizei size, GLenum* type) {
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      GLint elements = 0;
+      GLenum t = 0;
+      glGetActiveUniform(program, static_cast<GLuint>(i), size, nullptr, &elements, &t, name);
+      if (t == GL_SAMPLER_2D || t == GL_SAMPLER_3D) {
+        *type = t;
+        return;
+      }
+    }
+    name[0] = 0;
+    *type = 0;
+  }
+
+  std::map<std::string, unsigned> programs;  // by sampler name and type
+};
 
 // Replaces the GL programs of the given ids (all loaded ids when `ids` is
 // empty) for the lifetime of the object; the table is restored as it was.
 class ProgramSwap {
  public:
+  // Every program by the same one.
   ProgramSwap(unsigned program, std::initializer_list<int> ids = {}) : saved(gShaders.programs) {
-    if (ids.size() == 0) {
-      for (auto& entry : gShaders.programs)
-        if (entry.first != 0 && entry.second != 0) entry.second = program;
-    } else {
-      for (int id : ids) gShaders.programs[id] = program;
-    }
+    for (auto& entry : gShaders.programs)
+      if (inScope(entry, ids)) entry.second = program;
+  }
+  // Every program by its stand-in of the floor.
+  ProgramSwap(Floor& floor, std::initializer_list<int> ids = {}) : saved(gShaders.programs) {
+    for (auto& entry : gShaders.programs)
+      if (inScope(entry, ids)) entry.second = floor.standIn(entry.second);
   }
   ProgramSwap(const ProgramSwap&) = delete;
   ProgramSwap& operator=(const ProgramSwap&) = delete;
   ~ProgramSwap() { gShaders.programs = saved; }
 
  private:
+  static bool inScope(const std::pair<const int, unsigned>& entry, std::initializer_list<int> ids) {
+    if (entry.first == 0 || entry.second == 0) return false;
+    if (ids.size() == 0) return true;
+    for (int id : ids)
+      if (id == entry.first) return true;
+    return false;
+  }
+
   std::map<int, unsigned> saved;
 };
 
