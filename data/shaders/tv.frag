@@ -36,8 +36,11 @@ void main() {
   // Interference line, 8 pixels thick.
   float line = 1.0 - min(abs(finalPass.y), 1.0);
 
-  // Glitch rows: 12-pixel strips, a random share of them torn per frame.
-  float torn = step(hash1(floor(gl_FragCoord.y * (1.0 / 12.0)) + finalPass.z), glitch * 0.45 - 0.0001);
+  // Glitch rows: 12-pixel strips, a share of them torn per frame. The
+  // strips step through the golden-ratio sequence from a per-frame start, so
+  // the torn ones spread evenly and change every frame, for three
+  // operations where a hash takes a dozen.
+  float torn = step(fract(floor(gl_FragCoord.y * (1.0 / 12.0)) * 0.618034 + finalPass.w * 0.1713), glitch * 0.45 - 0.0001);
 
   // Sparse and light: a speck shows the bare scene, without the bloom and
   // blur around it, so dark or frequent specks read as dirt on the picture.
