@@ -141,21 +141,23 @@ TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
 TEST(ParallelCapture, AParallelMp4HasExactlyItsFramesAtContinuousTimes) {
   TempDir dir("mp4");
   std::string video = dir / "show.mp4";
-  ProcessResult r = capture({"--fps", "5", "--from", "10", "--to", "14", "--video", video, "--jobs", "3"});
+  // Six parts at 7 fps: where the parts meet, the container's rounded
+  // lengths would put the next part a few ticks late.
+  ProcessResult r = capture({"--fps", "7", "--from", "10", "--to", "14", "--video", video, "--jobs", "6"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(probe(video, "v:0", "stream=nb_read_frames"), "20");
+  EXPECT_EQ(probe(video, "v:0", "stream=nb_read_frames"), "28");
   EXPECT_NEAR(std::stod(probe(video, "v:0", "stream=duration")), 4.0, 1e-6);
   EXPECT_EQ(probe(video, "a:0", "stream=codec_name"), "aac");
   EXPECT_NEAR(std::stod(probe(video, "a:0", "stream=duration")), 4.0, 0.05);
-  // Presentation times of all 20 frames, in order: k / 5 s, no gap, no repeat
+  // Presentation times of all 28 frames, in order: k / 7 s, no gap, no repeat
   // where the parts meet.
   std::istringstream times(probe(video, "v:0", "frame=pts_time"));
   std::vector<double> pts;
   for (std::string line; std::getline(times, line);)
     if (!line.empty()) pts.push_back(std::stod(line));
   std::sort(pts.begin(), pts.end());
-  ASSERT_EQ(pts.size(), 20u);
-  for (size_t i = 0; i < pts.size(); ++i) EXPECT_NEAR(pts[i], i / 5.0, 1e-6) << i;
+  ASSERT_EQ(pts.size(), 28u);
+  for (size_t i = 0; i < pts.size(); ++i) EXPECT_NEAR(pts[i], i / 7.0, 1e-6) << i;
 }
 
 TEST(ParallelCapture, TheSpheresFlashOnTheMusicsBarsInTheJoinedFile) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -109,7 +110,7 @@ int threadsPerJob(const CapturePlan& plan, size_t jobs) {
   // Stills are nearly all seek, which llvmpipe's threads only slow down.
   if (plan.stills) return 0;
   const char* given = getenv("LP_NUM_THREADS");
-  long total = given && *given ? atol(given) : sysconf(_SC_NPROCESSORS_ONLN);
+  long total = given && *given ? atol(given) : usableCores();
   if (total < 1) return 0;
   long each = total / static_cast<long>(jobs);
   return static_cast<int>(each < 1 ? 1 : each);
@@ -206,7 +207,16 @@ bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t cou
   {
     std::ofstream f(list);
     f << "ffconcat version 1.0\n";
-    for (size_t k = 0; k < count; ++k) f << "file " << std::filesystem::path(jobs[k].segmentFile).filename().string() << "\n";
+    // Each part's length from its frame count: the demuxer otherwise offsets
+    // the next part by the length the container reports, which B-frame
+    // reordering and edit lists round, leaving steps of 517 or 523 ticks
+    // instead of 512 where the parts meet.
+    char duration[64];
+    for (size_t k = 0; k < count; ++k) {
+      snprintf(duration, sizeof duration, "%.9f", jobs[k].written / o.fps);
+      f << "file " << std::filesystem::path(jobs[k].segmentFile).filename().string() << "\nduration " << duration
+        << "\n";
+    }
     if (!f) {
       error = "cannot write " + list;
       return false;
@@ -239,6 +249,13 @@ bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t cou
 }
 
 }  // namespace
+
+int usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<int>(n) : 1;
+}
 
 int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& plan, const std::string& music) {
   const size_t count = plan.segments.size();

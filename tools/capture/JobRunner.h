@@ -15,6 +15,10 @@
 struct CaptureOptions;
 struct CapturePlan;
 
+// The cores this process may run on (its affinity mask: taskset counts, the
+// machine's total does not).
+int usableCores();
+
 // Returns the exit status: 0 done, 130 stopped, 1 failed (its line printed).
 // argv is the capture's own command line, handed to the jobs as it is.
 int runJobs(int argc, char** argv, const CaptureOptions& options, const CapturePlan& plan, const std::string& music);

@@ -74,10 +74,6 @@ std::string musicForVideo() {
   return MusicPath;
 }
 
-int coreCount() {
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
-  return n > 0 ? static_cast<int>(n) : 1;
-}
 
 }  // namespace
 
@@ -89,7 +85,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool jobsGiven = options.jobs > 0;
-  const int jobs = jobsGiven ? options.jobs : defaultJobCount(coreCount());
+  const int jobs = jobsGiven ? options.jobs : defaultJobCount(usableCores());
   CapturePlan plan;
   if (!planCapture(options, jobs, jobsGiven, plan, error)) {
     fprintf(stderr, "demo-capture: %s\n%s", error.c_str(), CaptureUsage);
