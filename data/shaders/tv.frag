@@ -4,14 +4,14 @@
 // discards every fragment where it adds nothing. What it adds: sparse grain
 // specks that change every frame, a faint interference line rolling up the
 // screen, and torn, colour-split rows for a moment at each scene cut.
-// The trap: llvmpipe runs every instruction for every fragment of a block,
-// discarded or not, and both sides of every branch. An early discard saves
-// nothing; every fetch and every operation written here is paid on every
-// pixel of the picture. Hence one path without branches, the per-frame values
-// from simple.vert (finalPass: glitch, distance from the line, hash offsets;
-// the torn rows' three coordinates), fetches straight from those varyings
-// (a computed coordinate costs several times more), and short arithmetic
-// hashes instead of sines or noise textures.
+// The trap: llvmpipe runs a shader on 4x4 blocks and pays both sides of
+// every branch; only a block whose fragments have all been discarded stops
+// early. So the discard test is short and comes first, there are no
+// branches, the per-frame values come from simple.vert (finalPass: glitch,
+// distance from the line, hash offsets; the torn rows' three coordinates),
+// the fetches read those varyings directly (a coordinate computed here costs
+// several times more; the line's wobble needs one), and the hashes are short
+// arithmetic ones instead of sines or noise textures.
 uniform sampler2D colorMap;
 varying vec2 texCoord;
 varying vec4 finalPass;
@@ -49,8 +49,11 @@ void main() {
 
   if (line <= 0.0 && torn + grain == 0.0) discard;
 
-  // Between cuts tornMiddle is texCoord itself.
-  vec3 c = texture2D(colorMap, tornMiddle).rgb;
+  // Between cuts tornMiddle is texCoord itself. Outside torn rows the line
+  // wobbles the picture under it sideways, up to 2.5 pixels (two zigzags
+  // drifting apart).
+  float wobble = abs(fract(texCoord.x * 4.1 + finalPass.z * 0.01) - 0.5) - abs(fract(texCoord.x * 9.3 - finalPass.w * 0.013) - 0.5);
+  vec3 c = texture2D(colorMap, tornMiddle + vec2(wobble * 0.005 * line * (1.0 - torn), 0.0)).rgb;
   c.r = mix(c.r, texture2D(colorMap, tornRight).r, torn);
   c.b = mix(c.b, texture2D(colorMap, tornLeft).b, torn);
   float notTorn = 1.0 - torn;
