@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "geometry/SpriteTriangles.h"
+#include "geometry/SpriteBatch.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "particles/ParticleEmitter.h"
@@ -23,7 +23,8 @@ ParticleSystem::ParticleSystem(ParticleSettings settings, int colourMap, int alp
       emitter(emitter),
       colourMap(colourMap),
       alphaMap(alphaMap),
-      settings(settings) {
+      settings(settings),
+      batch(settings.count) {
   const int n = poolSize();
   particles = new Particle[n];
   for (int i = 0; i < n; ++i) {
@@ -115,13 +116,13 @@ void ParticleSystem::draw() {
   const float ux = m[1], uy = m[5], uz = m[9];
   const bool fading = settings.fade && emitter->mode != 0;
   const int n = poolSize();
-  // All sprites go in one GL_TRIANGLES batch: a begin/end pair per sprite
+  // All sprites go in one GL_TRIANGLES draw: a begin/end pair per sprite
   // costs a software renderer more than the sprite itself. Each sprite is the
   // two triangles its strip (0,0) (1,0) (0,1) (1,1) would give, (v0 v1 v2)
-  // and (v2 v1 v3), in the same order, so the same fragments blend in the
-  // same order. The batch opens at the first visible sprite: an empty pool
-  // leaves the current colour and texture coordinate untouched, as before.
-  bool batchOpen = false;
+  // and (v2 v1 v3), in pool order, so the same fragments blend in the same
+  // order. An empty pool draws nothing and leaves the current colour and
+  // texture coordinate untouched.
+  batch.clear();
   for (int i = 0; i < n; ++i) {
     const Particle& p = particles[i];
     // A moving particle shows for the first half of its life only; one that
@@ -141,14 +142,10 @@ void ParticleSystem::draw() {
     const GLfloat v1[3] = {c.x + bx, c.y + by, c.z + bz};
     const GLfloat v2[3] = {c.x - bx, c.y - by, c.z - bz};
     const GLfloat v3[3] = {c.x + ax, c.y + ay, c.z + az};
-    if (!batchOpen) {
-      glBegin(GL_TRIANGLES);
-      batchOpen = true;
-    }
-    glColor3f(p.colour.x, p.colour.y, p.colour.z);
-    emitSpriteTriangles(v0, v1, v2, v3);
+    const GLfloat colour[3] = {p.colour.x, p.colour.y, p.colour.z};
+    batch.add(colour, v0, v1, v2, v3);
   }
-  if (batchOpen) glEnd();
+  batch.draw();
 }
 
 void ParticleSystem::end() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "animation/Vector3.h"
+#include "geometry/SpriteBatch.h"
 #include "particles/ParticleSettings.h"
 #include "scene/TransformNode.h"
 
@@ -53,5 +54,8 @@ class ParticleSystem : public TransformNode {
   ParticleSettings settings;
 
  private:
+  // Rebuilt by every draw; sized for the whole pool at construction.
+  SpriteBatch batch;
+
   int poolSize() const { return settings.count > 0 ? settings.count : 0; }
 };

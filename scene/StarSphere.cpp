@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "geometry/SpriteTriangles.h"
+#include "geometry/SpriteBatch.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 
@@ -18,7 +18,8 @@ StarSphere::StarSphere(float radius, Transformation* transformation)
       stars(starCount),
       colorTexture(GlowSpriteSlot),
       alphaTexture(GlowSpriteSlot),
-      radius(radius) {
+      radius(radius),
+      batch(starCount) {
   // One statement per draw: the order of rand() calls is shared by the whole
   // production and must not depend on evaluation order.
   for (Star& star : stars) {
@@ -53,11 +54,11 @@ void StarSphere::draw() {
   // node's coordinates, so the sprites face the viewer whatever the rotation.
   const float rx = m[0], ry = m[4], rz = m[8];
   const float ux = m[1], uy = m[5], uz = m[9];
-  // One GL_TRIANGLES batch for the whole field instead of a strip per star
-  // (the begin/end pairs, not the stars, are what a software renderer pays
-  // for). Each star keeps its strip's triangles (v0 v1 v2) and (v2 v1 v3) in
-  // the same order, so blending sees the same fragments in the same order.
-  glBegin(GL_TRIANGLES);
+  // One GL_TRIANGLES draw for the whole field instead of a strip per star
+  // (the GL calls, not the stars, are what a software renderer pays for).
+  // Each star keeps its strip's triangles (v0 v1 v2) and (v2 v1 v3) in the
+  // same order, so blending sees the same fragments in the same order.
+  batch.clear();
   for (const Star& star : stars) {
     const Vector3& c = star.position;
     const float k = star.size;
@@ -65,10 +66,10 @@ void StarSphere::draw() {
     const GLfloat v1[3] = {c.x + k * rx - k * ux, c.y + k * ry - k * uy, c.z + k * rz - k * uz};
     const GLfloat v2[3] = {c.x - k * rx + k * ux, c.y - k * ry + k * uy, c.z - k * rz + k * uz};
     const GLfloat v3[3] = {c.x + k * rx + k * ux, c.y + k * ry + k * uy, c.z + k * rz + k * uz};
-    glColor3f(star.color.x, star.color.y, star.color.z);
-    emitSpriteTriangles(v0, v1, v2, v3);
+    const GLfloat colour[3] = {star.color.x, star.color.y, star.color.z};
+    batch.add(colour, v0, v1, v2, v3);
   }
-  glEnd();
+  batch.draw();
 }
 
 void StarSphere::end() {

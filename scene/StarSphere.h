@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "animation/Vector3.h"
+#include "geometry/SpriteBatch.h"
 #include "scene/TransformNode.h"
 
 struct Star {
@@ -34,4 +35,7 @@ class StarSphere : public TransformNode {
   int colorTexture;
   int alphaTexture;
   float radius;
+
+ private:
+  SpriteBatch batch;  // rebuilt by every draw
 };

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "geometry/SpriteTriangles.h"
+#include "geometry/SpriteBatch.h"
 #include "gpu/ImageLoader.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
@@ -156,10 +156,10 @@ TEST_F(SpriteBeam, DepthPrePassCoversEverySpriteAndBeamAsTheColourPass) {
       gShaders.useProgram(SpriteProgram);
       bindTexturePair(GlowSpriteSlot, GlowSpriteSlot);
       GLfloat v0[] = {x - k, y - k, z}, v1[] = {x + k, y - k, z}, v2[] = {x - k, y + k, z}, v3[] = {x + k, y + k, z};
-      glBegin(GL_TRIANGLES);
-      glColor3f(grey, grey, grey);
-      emitSpriteTriangles(v0, v1, v2, v3);
-      glEnd();
+      const GLfloat colour[] = {grey, grey, grey};
+      SpriteBatch batch(1);
+      batch.add(colour, v0, v1, v2, v3);
+      batch.draw();
       gShaders.useProgram(0);
     };
   };
