@@ -421,6 +421,10 @@ TEST_F(ParticleSystemTest, SpritesAreTheirStripTrianglesInPoolOrder) {
   EXPECT_EQ(colour[0], 1.0f) << "the last sprite's red";
   EXPECT_EQ(texCoord[0], 1.0f);
   EXPECT_EQ(texCoord[1], 1.0f);
+  EXPECT_EQ(texCoord[2], 1.0f) << "the sprite-corner mark";
+  // The batch's client arrays must not outlive its draw: a later array
+  // draw would read them.
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY}) EXPECT_FALSE(glIsEnabled(array));
 
   for (int i = 0; i < 4; ++i) ps.particles[i].waiting = true;
   glColor3f(0.5f, 0.25f, 0.75f);
