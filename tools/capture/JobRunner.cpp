@@ -107,8 +107,9 @@ std::string folderOf(const std::string& file) {
 }
 
 int threadsPerJob(const CapturePlan& plan, size_t jobs) {
-  // Stills are nearly all seek, which llvmpipe's threads only slow down.
-  if (plan.stills) return 0;
+  // Seeking to stills is nearly all the work, which llvmpipe's threads only
+  // slow down.
+  if (plan.stills && plan.seek) return 0;
   const char* given = getenv("LP_NUM_THREADS");
   long total = given && *given ? atol(given) : usableCores();
   if (total < 1) return 0;

@@ -113,9 +113,12 @@ int main(int argc, char** argv) {
   const std::string music = options.videoFile.empty() ? "" : musicForVideo();
 
   if (plan.segments.size() == 1 && options.sheetFile.empty()) {
-    // Stills are all seek: llvmpipe's threads would be woken for every empty
-    // pass of every frame on the way and cost more than they give.
-    if (plan.stills) setenv("LP_NUM_THREADS", "0", 0);
+    // Seeking to stills is nearly all the work: llvmpipe's threads would be
+    // woken for every empty pass of every frame on the way and cost more
+    // than they give. Otherwise one thread per core this process may use
+    // (llvmpipe counts the machine's).
+    const bool allSeek = plan.stills && plan.seek;
+    setenv("LP_NUM_THREADS", allSeek ? "0" : std::to_string(usableCores()).c_str(), 0);
     JobOutputs outputs;
     outputs.pngDir = options.pngDir;
     outputs.videoFile = options.videoFile;
