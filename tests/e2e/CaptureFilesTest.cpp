@@ -111,7 +111,7 @@ struct BadCapture {
   bool startsUp = true;  // false: refused before the window opens
 };
 
-TEST(CaptureFiles, BadCommandLinesNamesMusicAndOutputsEndWithTheirReason) {
+void runBadCaptureTable(const std::string& exe) {
   const BadCapture cases[] = {
       {"fps zero", {"--fps", "0", "--png", "o"}, 2, "demo-capture: --fps must be above 0", {}, false, nullptr, false},
       {"nothing to write", {"--at", "5"}, 2, "demo-capture: nothing to write", {}, false, nullptr, false},
@@ -168,9 +168,10 @@ TEST(CaptureFiles, BadCommandLinesNamesMusicAndOutputsEndWithTheirReason) {
     if (c.breakIt) c.breakIt(run);
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
-    std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
+    std::vector<std::string> argv = {exe, "--quiet"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
-    ProcessResult r = runProcess(argv, {display.env()}, run, 300);
+    // ASan's leak report at exit would flag what the engine keeps on purpose.
+    ProcessResult r = runProcess(argv, {display.env(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"}, run, 300);
     ASSERT_TRUE(r.exited) << c.name << ": signal " << r.signal;
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
     if (!c.message.empty()) {
@@ -196,7 +197,14 @@ TEST(CaptureFiles, BadCommandLinesNamesMusicAndOutputsEndWithTheirReason) {
       EXPECT_EQ(ffprobe(dir / c.options.back(), "v:0", "stream=nb_read_frames"), "2") << c.name;
     }
     if (c.exitCode == 0 && c.files.empty()) ADD_FAILURE() << c.name << ": a success must name its files";
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << c.name << "\n" << r.err;
   }
+}
+
+TEST(CaptureFiles, BadCommandLinesNamesMusicAndOutputsEndWithTheirReason) { runBadCaptureTable(DEMO_CAPTURE_EXE); }
+TEST(CaptureFilesAsan, BadCommandLinesNamesMusicAndOutputsEndWithTheirReason) {
+  runBadCaptureTable(DEMO_CAPTURE_ASAN_EXE);
 }
 
 }  // namespace
