@@ -1,15 +1,20 @@
 // Cost of the post chain on llvmpipe: BloomNode::applyPostChain with the
 // demo's post shaders against the very same chain, targets and state with
 // one-fetch pass-through shaders in their place, in one run. The ratio of
-// the two is the price of the look itself.
+// the two is the price of the look itself; the alternating run gives it with
+// both chains measured side by side.
 // Run from the build tree (the programs load from "data/shaders/"):
 // ../scripts/with-xvfb ./bench_PostChain. Wall time: llvmpipe rasterises on
 // its own threads, so the main thread's CPU time says little.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 #include <map>
 
 #include "bench/TrivialPrograms.h"
@@ -79,14 +84,46 @@ void runChain(benchmark::State& state, bool demoShaders) {
     glFinish();
   }
   for (int id : PostPrograms) gShaders.programs[id] = s.demoPrograms[id];
-
 }
 
 void BM_PostChainDemoShaders(benchmark::State& state) { runChain(state, true); }
 void BM_PostChainPassThrough(benchmark::State& state) { runChain(state, false); }
 
+double wallMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
+// Both chains in turn, one each per iteration: on a shared machine the load
+// drifts between two benchmarks run one after the other, not between two
+// chains run a few milliseconds apart. The ratio of the medians is the
+// figure to quote.
+void BM_PostChainAlternating(benchmark::State& state) {
+  Stage& s = stage();
+  std::vector<double> times[2];
+  for (auto _ : state) {
+    for (int demo = 0; demo < 2; ++demo) {
+      for (int id : PostPrograms) gShaders.programs[id] = demo ? s.demoPrograms[id] : s.passThrough;
+      s.drawScene();
+      glFinish();
+      const double begin = wallMs();
+      s.node->applyPostChain();
+      glFinish();
+      times[demo].push_back(wallMs() - begin);
+    }
+  }
+  for (int id : PostPrograms) gShaders.programs[id] = s.demoPrograms[id];
+  for (auto& t : times) std::sort(t.begin(), t.end());
+  const double pass = times[0][times[0].size() / 2], demo = times[1][times[1].size() / 2];
+  state.counters["pass_through_ms"] = pass;
+  state.counters["production_ms"] = demo;
+  state.counters["ratio"] = demo / pass;
+}
+
 BENCHMARK(BM_PostChainPassThrough)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_PostChainDemoShaders)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_PostChainAlternating)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
