@@ -10,6 +10,9 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -32,6 +35,16 @@ inline unsigned link(const char* vs, const char* fs) {
   // tangents meet the same attribute slot.
   glBindAttribLocation(p, TangentAttribIndex, "Tangent");
   glLinkProgram(p);
+  // A stand-in that does not link would draw nothing and make a floor far
+  // too low to compare with.
+  GLint linked = GL_FALSE;
+  glGetProgramiv(p, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[512] = {};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    fprintf(stderr, "trivial program does not link: %s\n%s\n", log, fs);
+    exit(1);
+  }
   return p;
 }
 
