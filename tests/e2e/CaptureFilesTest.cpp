@@ -72,6 +72,41 @@ TEST(CaptureFiles, CtrlCStopsEveryJobAndLeavesAPlayableFileOfTheFramesFromTheSta
   EXPECT_NE(jobs.exitCode, 0) << "jobs still running:\n" << jobs.out;
 }
 
+TEST(CaptureFiles, SigtermWithSeveralJobsKeepsOnlyTheFramesFromTheStartOfTheSpan) {
+  // PNG frames: the later jobs have written frames of their own by then;
+  // they would leave a gap in the numbering and are removed.
+  TempDir dir("sigterm");
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  // 360 frames at 2 fps, about 120 a job: the signal comes once the last
+  // job has written a frame of its own.
+  Child child({DEMO_CAPTURE_EXE, "--fps", "2", "--png", dir / "frames", "--jobs", "3"}, {display.env()}, BUILD_DIR);
+  ASSERT_TRUE(child.waitForStderr("frames", 120)) << child.err();
+  bool lastJobWrote = false;
+  for (int i = 0; i < 600 && !lastJobWrote; ++i) {
+    child.keepReading(0.1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "frames"))
+      lastJobWrote = lastJobWrote || std::stol(entry.path().filename().string().substr(6, 6)) >= 250;
+  }
+  ASSERT_TRUE(lastJobWrote) << child.err();
+  child.sendSignal(SIGTERM);
+  ProcessResult r = child.finish(120);
+  ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 130) << r.err;
+  size_t at = r.err.find("wrote ");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const long written = std::stol(r.err.substr(at + 6));
+  EXPECT_GT(written, 0);
+  EXPECT_LT(written, 250);
+  long count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "frames")) {
+    const std::string name = entry.path().filename();
+    ++count;
+    EXPECT_LT(std::stol(name.substr(6, 6)), written) << name << " lies past the contiguous frames";
+  }
+  EXPECT_EQ(count, written);
+}
+
 TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
   // Frame 12 belongs to the last of three jobs; a folder in its place makes
   // that job fail when it gets there.
