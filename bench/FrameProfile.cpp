@@ -99,7 +99,7 @@ void GLAPIENTRY hookUseProgram(GLuint program) {
     std::string next = "window: clears, state";
     if (id == DofCompositeProgram) next = "post 7 depth of field to window (952)";
     if (id == FinalPassProgram) next = "post 8 tv to window (955)";
-    if (id == 4) next = "text overlay (4), swap";
+    if (id == TextProgram) next = "text overlay (4), swap";
     gRecorder.close(next);
   } else if (gRecorder.cpu) {
     // Scene passes, CPU only: split by the program each node selects, which

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
-#include <map>
+#include <memory>
 
 #include "bench/TrivialPrograms.h"
 #include "gpu/NoiseTexture.h"
@@ -29,12 +29,8 @@
 
 namespace {
 
-const int PostPrograms[] = {BrightPassProgram, BlurRowsProgram, BlurColsProgram, CopyProgram, DofCompositeProgram,
-                            FinalPassProgram};
-
 struct Stage {
   BloomNode* node = nullptr;
-  std::map<int, unsigned> demoPrograms;
   unsigned passThrough = 0;
 
   Stage() {
@@ -44,7 +40,6 @@ struct Stage {
     gClock->time = 5.0f;
     gTextures.registerTexture(NoiseTextureSlot, createNoiseTexture());
     node = new BloomNode();
-    for (int id : PostPrograms) demoPrograms[id] = gShaders.program(id);
     passThrough = trivial::passThroughProgram();
   }
 
@@ -77,13 +72,13 @@ Stage& stage() {
 
 void runChain(benchmark::State& state, bool demoShaders) {
   Stage& s = stage();
-  for (int id : PostPrograms) gShaders.programs[id] = demoShaders ? s.demoPrograms[id] : s.passThrough;
+  std::unique_ptr<trivial::ProgramSwap> swap;
+  if (!demoShaders) swap = std::make_unique<trivial::ProgramSwap>(s.passThrough, trivial::PostChainPrograms);
   for (auto _ : state) {
     s.drawScene();
     s.node->applyPostChain();
     glFinish();
   }
-  for (int id : PostPrograms) gShaders.programs[id] = s.demoPrograms[id];
 }
 
 void BM_PostChainDemoShaders(benchmark::State& state) { runChain(state, true); }
@@ -104,7 +99,8 @@ void BM_PostChainAlternating(benchmark::State& state) {
   std::vector<double> times[2];
   for (auto _ : state) {
     for (int demo = 0; demo < 2; ++demo) {
-      for (int id : PostPrograms) gShaders.programs[id] = demo ? s.demoPrograms[id] : s.passThrough;
+      std::unique_ptr<trivial::ProgramSwap> swap;
+      if (!demo) swap = std::make_unique<trivial::ProgramSwap>(s.passThrough, trivial::PostChainPrograms);
       s.drawScene();
       glFinish();
       const double begin = wallMs();
@@ -113,7 +109,6 @@ void BM_PostChainAlternating(benchmark::State& state) {
       times[demo].push_back(wallMs() - begin);
     }
   }
-  for (int id : PostPrograms) gShaders.programs[id] = s.demoPrograms[id];
   for (auto& t : times) std::sort(t.begin(), t.end());
   const double pass = times[0][times[0].size() / 2], demo = times[1][times[1].size() / 2];
   state.counters["pass_through_ms"] = pass;

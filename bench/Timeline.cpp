@@ -132,8 +132,7 @@ void BM_Timeline(benchmark::State& state) {
       if (every > 0 && n % static_cast<uint64_t>(every) == static_cast<uint64_t>(every - 1)) {
         s.chain = timePostChain();
         {
-          trivial::ProgramSwap swap(passThrough, {BrightPassProgram, BlurRowsProgram, BlurColsProgram, CopyProgram,
-                                                  DofCompositeProgram, FinalPassProgram});
+          trivial::ProgramSwap swap(passThrough, trivial::PostChainPrograms);
           s.passChain = timePostChain();
         }
         s.floor = s.updateMs + timeRedraw(during, [&floorPrograms](auto draw) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "gpu/ResourceIds.h"
 #include "gpu/ShaderLibrary.h"
 
 namespace trivial {
@@ -112,6 +113,10 @@ class Floor {
 
   std::map<std::string, unsigned> programs;  // by sampler name and type
 };
+
+// The post chain's programs, the ones the pass-through chain replaces.
+const std::initializer_list<int> PostChainPrograms = {BrightPassProgram, BlurRowsProgram, BlurColsProgram,
+                                                      CopyProgram,       DofCompositeProgram, FinalPassProgram};
 
 // Replaces the GL programs of the given ids (all loaded ids when `ids` is
 // empty) for the lifetime of the object; the table is restored as it was.

@@ -18,9 +18,7 @@ SpriteBatch::SpriteBatch(int capacity) {
 
 void SpriteBatch::clear() {
   positions.clear();
-  texCoords.clear();
   colours.clear();
-  indices.clear();
 }
 
 void SpriteBatch::add(const GLfloat* colour, const GLfloat* v0, const GLfloat* v1, const GLfloat* v2,
@@ -34,19 +32,22 @@ void SpriteBatch::add(const GLfloat* colour, const GLfloat* v0, const GLfloat* v
     colours.push_back(colour[1]);
     colours.push_back(colour[2]);
   }
-  texCoords.insert(texCoords.end(), CornerTexCoords, CornerTexCoords + 12);
-  for (GLuint k : Triangles) indices.push_back(first + k);
+  if (indices.size() < positions.size() / 2) {
+    texCoords.insert(texCoords.end(), CornerTexCoords, CornerTexCoords + 12);
+    for (GLuint k : Triangles) indices.push_back(first + k);
+  }
 }
 
 void SpriteBatch::draw() const {
-  if (indices.empty()) return;
+  const size_t sprites = positions.size() / 12;
+  if (sprites == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, positions.data());
   glTexCoordPointer(3, GL_FLOAT, 0, texCoords.data());
   glColorPointer(3, GL_FLOAT, 0, colours.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites * 6), GL_UNSIGNED_INT, indices.data());
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);

@@ -25,7 +25,7 @@ class SpriteBatch {
 
   void clear();
   void add(const GLfloat* colour, const GLfloat* v0, const GLfloat* v1, const GLfloat* v2, const GLfloat* v3);
-  int size() const { return static_cast<int>(indices.size() / 6); }
+  int size() const { return static_cast<int>(positions.size() / 12); }
 
   // One glDrawElements of every sprite added. Afterwards the client arrays
   // are disabled again and the current colour and texture coordinate (unit
@@ -35,7 +35,10 @@ class SpriteBatch {
 
  private:
   std::vector<GLfloat> positions;  // 3 per corner
-  std::vector<GLfloat> texCoords;  // 3 per corner
   std::vector<GLfloat> colours;    // 3 per corner
+  // The corners' texture coordinates and the triangles' indices depend only
+  // on how many sprites there are: kept across clear() and grown on demand,
+  // so a frame writes only positions and colours.
+  std::vector<GLfloat> texCoords;  // 3 per corner
   std::vector<GLuint> indices;     // 6 per sprite
 };

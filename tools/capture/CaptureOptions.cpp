@@ -46,11 +46,6 @@ bool parseCount(const char* text, long least, int& out) {
   return true;
 }
 
-bool hasSuffix(const std::string& s, const char* suffix) {
-  size_t n = strlen(suffix);
-  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 bool parseTimes(const std::string& list, std::vector<double>& times, std::string& error) {
   size_t pos = 0;
   for (;;) {
@@ -71,6 +66,17 @@ bool parseTimes(const std::string& list, std::vector<double>& times, std::string
 }
 
 }  // namespace
+
+bool hasSuffix(const std::string& s, const char* suffix) {
+  size_t n = strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+std::string folderOf(const std::string& file) {
+  size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
   bool spanGiven = false, everyGiven = false;

@@ -100,12 +100,6 @@ struct Job {
   std::string segmentFile;
 };
 
-std::string folderOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
-
 int threadsPerJob(const CapturePlan& plan, size_t jobs) {
   // Seeking to stills is nearly all the work, which llvmpipe's threads only
   // slow down.
@@ -307,6 +301,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
 
   ProgressBar progress(plan.planned, !o.quiet);
   bool stopSent = false;
+  long done = 0;
   for (;;) {
     std::vector<pollfd> fds;
     std::vector<size_t> owners;
@@ -350,14 +345,12 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
         if (job.running) kill(job.pid, SIGTERM);
       stopSent = true;
     }
-    long done = 0;
+    done = 0;
     for (const Job& job : jobs) done += job.written;
     // Silent until the first frame is out: the jobs' seeks write nothing.
     if (done > 0) progress.update(done, -1.0);
     if (!anyRunning) break;
   }
-  long done = 0;
-  for (const Job& job : jobs) done += job.written;
   progress.finish(done, -1.0);
 
   if (failed) {

@@ -10,17 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/capture/CaptureOptions.h"
+
 extern char** environ;
 
 static std::string number(double v) {
   char buf[64];
   snprintf(buf, sizeof buf, "%.6f", v);
   return buf;
-}
-
-static bool hasEnding(const std::string& s, const char* ending) {
-  size_t n = strlen(ending);
-  return s.size() >= n && s.compare(s.size() - n, n, ending) == 0;
 }
 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
@@ -37,7 +34,7 @@ std::vector<std::string> musicArguments(const std::string& audioPath, double aud
 
 std::vector<std::string> encoderArguments(const std::string& file, bool withAudio) {
   std::vector<std::string> args;
-  if (hasEnding(file, ".mkv")) {
+  if (hasSuffix(file, ".mkv")) {
     args = {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "rgb24"};
     if (withAudio) args.insert(args.end(), {"-c:a", "flac"});
   } else {
@@ -49,8 +46,8 @@ std::vector<std::string> encoderArguments(const std::string& file, bool withAudi
 
 std::vector<std::string> containerArguments(const std::string& file) {
   std::vector<std::string> args;
-  if (hasEnding(file, ".mp4")) args = {"-f", "mp4", "-movflags", "+faststart"};
-  if (hasEnding(file, ".mkv")) args = {"-f", "matroska"};
+  if (hasSuffix(file, ".mp4")) args = {"-f", "mp4", "-movflags", "+faststart"};
+  if (hasSuffix(file, ".mkv")) args = {"-f", "matroska"};
   // No creation date, random segment id or encoder version in the file: the
   // same frames give the same bytes.
   args.insert(args.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"});

@@ -35,12 +35,6 @@ const char* const MusicPath = "data/music.mp3";
   exit(1);
 }
 
-std::string folderOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
-
 // Before start-up: a file that cannot be written must not cost a render first.
 void checkOutputFile(const std::string& file) {
   const std::string folder = folderOf(file);
