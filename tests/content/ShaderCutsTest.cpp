@@ -17,6 +17,7 @@
 #include "runtime/DemoClock.h"
 #include "runtime/Layer.h"
 #include "tests/content/Production.h"
+#include "tests/support/Files.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -24,10 +25,7 @@ namespace {
 class ShaderCutsTest : public GLTest {};
 
 std::set<float> finalPassCutTimes() {
-  std::ifstream in("data/shaders/simple.vert");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string source = text.str();
+  const std::string source = readFile("data/shaders/simple.vert");
   EXPECT_FALSE(source.empty()) << "data/shaders/simple.vert is missing";
   std::set<float> cuts;
   const std::regex cut(R"(cutPulse\s*\([^,()]*,\s*([0-9]+(\.[0-9]*)?)\s*\))");

@@ -56,11 +56,6 @@ size_t countOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 void copyDataFolder(const std::string& dir) {
   std::filesystem::copy(BUILD_DIR "/data", dir + "/data", std::filesystem::copy_options::recursive);
 }

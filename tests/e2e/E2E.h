@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/Process.h"
 
 // An Xvfb server (1024x768, 24-bit) for one test, on a display number it
@@ -36,7 +37,6 @@ class PrivateDisplay {
 };
 
 size_t countOf(const std::string& text, const std::string& what);
-std::string readFile(const std::string& path);
 
 // A copy of BUILD_DIR/data under dir/data; the run-time folder of a child is dir.
 void copyDataFolder(const std::string& dir);

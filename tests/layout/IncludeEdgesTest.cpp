@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 
 // folder -> what it may include: folder names and single headers.
 using Allowed = std::map<std::string, std::set<std::string>>;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string trim(const std::string& s) {
   const size_t first = s.find_first_not_of(" `");

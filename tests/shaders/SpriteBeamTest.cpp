@@ -45,12 +45,9 @@ class SpriteBeam : public ShaderTest {
   }
 };
 
-// The beam from (0, 0, 190) to the origin seen from the side at `distance`,
-// its axis across the picture, rolled about that axis by `roll` degrees (0:
-// the quad spanning y faces the viewer, 90: the one spanning x).
-Picture beamPicture(float roll, float distance) {
-  SettableTransformation still(0, 0, 0);
-  Beam beam(0, 0, 190, 1, 0, 0, 0, 1, &still);
+// What `draw` leaves in a cleared scene-sized picture seen through the
+// show's 45-degree lens, from an identity modelview.
+Picture perspectivePicture(const std::function<void()>& draw) {
   drawInViewport(0, 0, W, H, [&] {
     glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -58,15 +55,28 @@ Picture beamPicture(float roll, float distance) {
     gluPerspective(45, double(W) / H, 1, 1000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glTranslatef(0, 0.3f, -distance);
-    glRotatef(90, 0, 1, 0);
-    glRotatef(roll, 0, 0, 1);
-    glTranslatef(0, 0, -95);
-    beam.begin();
-    beam.draw();
-    beam.end();
+    draw();
   });
   return grab(0, 0, W, H);
+}
+
+// The beam from (0, 0, 190) to the origin seen from the side at `distance`,
+// its axis across the picture, rolled about that axis by `roll` degrees (0:
+// the quad spanning y faces the viewer, 90: the one spanning x).
+void drawBeam(Beam& beam, float distance, float roll) {
+  glTranslatef(0, 0.3f, -distance);
+  glRotatef(90, 0, 1, 0);
+  glRotatef(roll, 0, 0, 1);
+  glTranslatef(0, 0, -95);
+  beam.begin();
+  beam.draw();
+  beam.end();
+}
+
+Picture beamPicture(float roll, float distance) {
+  SettableTransformation still(0, 0, 0);
+  Beam beam(0, 0, 190, 1, 0, 0, 0, 1, &still);
+  return perspectivePicture([&] { drawBeam(beam, distance, roll); });
 }
 
 struct Profile {
@@ -125,17 +135,9 @@ const char* Covered = "void main() { gl_FragColor = vec4(1.0); }\n";
 // depth pre-pass, where the library puts 953 in its place.
 Picture footprint(bool depthPass, const std::function<void()>& draw) {
   gShaders.depthPass = depthPass;
-  drawInViewport(0, 0, W, H, [&] {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, double(W) / H, 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    draw();
-  });
+  Picture p = perspectivePicture(draw);
   gShaders.depthPass = false;
-  return grab(0, 0, W, H);
+  return p;
 }
 
 int lit(const Picture& p) {
@@ -167,13 +169,7 @@ TEST_F(SpriteBeam, DepthPrePassCoversEverySpriteAndBeamAsTheColourPass) {
   Beam beam(0, 0, 190, 1, 0, 0, 0, 1, &still);
   auto beamAt = [&](float distance, float roll) {
     return [&beam, distance, roll] {
-      glTranslatef(0, 0.3f, -distance);
-      glRotatef(90, 0, 1, 0);
-      glRotatef(roll, 0, 0, 1);
-      glTranslatef(0, 0, -95);
-      beam.begin();
-      beam.draw();
-      beam.end();
+      drawBeam(beam, distance, roll);
       gShaders.useProgram(0);
     };
   };
