@@ -7,33 +7,27 @@
 // shared display.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
+#include "tools/capture/XvfbServer.h"
 
-// An Xvfb server (1024x768, 24-bit) for one test, on a display number it
-// picks itself (-displayfd, so parallel tests never race for one); stopped
-// when the object goes away.
+// The capture's private Xvfb server, started for one test (it prints why
+// when it cannot start, and ok() is false); stopped when the object goes away.
 class PrivateDisplay {
  public:
   PrivateDisplay();
-  ~PrivateDisplay();
-  PrivateDisplay(const PrivateDisplay&) = delete;
-  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
   // "DISPLAY=:N" for a child's environment; "DISPLAY=" if the server failed.
-  std::string env() const { return "DISPLAY=" + name_; }
-  bool ok() const { return !name_.empty(); }
+  std::string env() const { return "DISPLAY=" + server_.name(); }
+  bool ok() const { return !server_.name().empty(); }
   // Ends the server now, as a display that goes away under a running program.
-  void stop();
+  void stop() { server_.stop(); }
 
  private:
-  pid_t pid_ = -1;
-  std::string name_;
+  XvfbServer server_;
 };
 
 size_t countOf(const std::string& text, const std::string& what);

@@ -5,7 +5,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "tools/capture/ContactSheet.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/VideoPipe.h"
+#include "tools/capture/XvfbServer.h"
 
 extern char** environ;
 
@@ -35,62 +35,13 @@ const int JobProgressFd = 3;
 volatile sig_atomic_t gStop = 0;
 void onStop(int) { gStop = 1; }
 
-// An X server of the job's own. SDL 1.2 grabs the pointer for a full-screen
-// window and waits, retrying for ever, until it has it: two jobs on one
-// display would take turns instead of running side by side. The capture
-// reads its frames from a framebuffer of its own, so the display only has
-// to exist.
-class JobDisplay {
- public:
-  JobDisplay() = default;
-  JobDisplay(const JobDisplay&) = delete;
-  JobDisplay& operator=(const JobDisplay&) = delete;
-  bool start(std::string& error) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      error = std::string("cannot create a pipe for an X server: ") + strerror(errno);
-      return false;
-    }
-    pid = fork();
-    if (pid == 0) {
-      // A session of its own: a Ctrl-C meant for the capture must not end the
-      // server under a job that is finishing its file. Ends with its parent.
-      setsid();
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int devnull = open("/dev/null", O_RDWR);
-      dup2(devnull, 0);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    pollfd p = {fds[0], POLLIN, 0};
-    while (poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (pid < 0 || number.empty()) {
-      error = "cannot start an X server for a job (install Xvfb, or give --jobs 1)";
-      return false;
-    }
-    name = ":" + number;
-    return true;
-  }
-  ~JobDisplay() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  pid_t pid = -1;
-  std::string name;
-};
-
 struct Job {
-  JobDisplay display;
+  // An X server of the job's own. SDL 1.2 grabs the pointer for a full-screen
+  // window and waits, retrying for ever, until it has it: two jobs on one
+  // display would take turns instead of running side by side. The capture
+  // reads its frames from a framebuffer of its own, so the display only has
+  // to exist.
+  XvfbServer display;
   pid_t pid = -1;
   int progress = -1;  // read end
   std::string pending;
@@ -132,6 +83,7 @@ bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& 
   childArgv.push_back(nullptr);
 
   if (!job.display.start(error)) {
+    error += ", or give --jobs 1";
     close(fds[0]);
     close(fds[1]);
     return false;
@@ -140,7 +92,7 @@ bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& 
   for (char** e = environ; *e; ++e)
     if (strncmp(*e, "LP_NUM_THREADS=", 15) != 0 && strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
   env.push_back("LP_NUM_THREADS=" + std::to_string(threads));
-  env.push_back("DISPLAY=" + job.display.name);
+  env.push_back("DISPLAY=" + job.display.name());
   std::vector<char*> childEnv;
   for (std::string& e : env) childEnv.push_back(&e[0]);
   childEnv.push_back(nullptr);

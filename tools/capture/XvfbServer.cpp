@@ -1,0 +1,61 @@
+#include "tools/capture/XvfbServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+bool XvfbServer::start(std::string& error) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot create a pipe for an X server: ") + strerror(errno);
+    return false;
+  }
+  pid_ = fork();
+  if (pid_ == 0) {
+    // A session of its own: a Ctrl-C meant for the program that started it
+    // must not end the server under a child that is finishing its file. It
+    // ends with its parent instead, so a crash leaves no server behind.
+    setsid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    dup2(fds[1], 3);  // dup2 clears close-on-exec on the copy
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  // The server writes its display number once it accepts clients; EOF
+  // without one means it did not start (or Xvfb is not installed).
+  std::string number;
+  char c;
+  pollfd p = {fds[0], POLLIN, 0};
+  while (pid_ > 0 && poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (pid_ < 0 || number.empty()) {
+    stop();
+    error = "cannot start an X server (install Xvfb)";
+    return false;
+  }
+  name_ = ":" + number;
+  return true;
+}
+
+void XvfbServer::stop() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+  name_.clear();
+}
+
+XvfbServer::~XvfbServer() { stop(); }
