@@ -18,32 +18,18 @@
 
 #include "gpu/ResourceIds.h"
 #include "gpu/ShaderLibrary.h"
+#include "tests/support/TestProgram.h"
 
 namespace trivial {
 
-inline unsigned compile(GLenum stage, const char* source) {
-  unsigned s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  return s;
-}
-
+// The tests' program builder (Tangent bound as in production, so display
+// lists that send tangents meet the same attribute slot). A stand-in that
+// does not build would draw nothing and make a floor far too low to compare
+// with, so the benchmark stops.
 inline unsigned link(const char* vs, const char* fs) {
-  unsigned p = glCreateProgram();
-  glAttachShader(p, compile(GL_VERTEX_SHADER, vs));
-  glAttachShader(p, compile(GL_FRAGMENT_SHADER, fs));
-  // Same binding as every production program, so display lists that send
-  // tangents meet the same attribute slot.
-  glBindAttribLocation(p, TangentAttribIndex, "Tangent");
-  glLinkProgram(p);
-  // A stand-in that does not link would draw nothing and make a floor far
-  // too low to compare with.
-  GLint linked = GL_FALSE;
-  glGetProgramiv(p, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[512] = {};
-    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-    fprintf(stderr, "trivial program does not link: %s\n%s\n", log, fs);
+  unsigned p = buildTestProgram(vs, fs);
+  if (!p) {
+    fprintf(stderr, "trivial program does not build (its log is above):\n%s\n", fs);
     exit(1);
   }
   return p;

@@ -8,6 +8,7 @@
 
 #include "gpu/ShaderLibrary.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -27,14 +28,8 @@ class TextureTableTest : public GLTest {
         "void main() { vec2 t = gl_TexCoord[0].st;\n"
         "  gl_FragColor = texture2D(colorMap, t) + texture2D(alphaMap, t) + texture2D(normalMap, t)\n"
         "    + texture2D(heightMap, t) + texture3D(noiseMap, vec3(t, 0.0)); }\n";
-    program = glCreateProgram();
-    for (auto [type, src] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-      GLuint s = glCreateShader(type);
-      glShaderSource(s, 1, &src, nullptr);
-      glCompileShader(s);
-      glAttachShader(program, s);
-    }
-    glLinkProgram(program);
+    program = buildTestProgram(vs, fs);
+    ASSERT_NE(program, 0u);
     gShaders.programs[SamplerProgram] = program;
     gShaders.useProgram(SamplerProgram);
     // Start every unit with a stray texture so a binder that forgets one shows.
