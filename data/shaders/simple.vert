@@ -55,9 +55,9 @@ void main() {
   // two texels so the filter adds them with the right pair of weights. The
   // blurs have no size uniform and read both quarter- and full-size sources,
   // so the step is fixed: one texel of the 256 x 192 bright pass, which sets
-  // the reach of the bloom. One varying per tap: a fetch straight from an
-  // interpolated coordinate is much cheaper on llvmpipe than one whose
-  // coordinate the fragment stage computes.
+  // the reach of the bloom. One varying per tap, so both blur programs
+  // read the same taps from this one place (on llvmpipe a coordinate the
+  // fragment stage computes costs no more than an interpolated one).
   const vec2 quarterTexel = vec2(1.0 / 256.0, 1.0 / 192.0);  // one texel of a quarter-size target
   const vec2 inner = 0.6 * quarterTexel;
   const vec2 outer = 2.142857 * quarterTexel;

@@ -5,13 +5,13 @@
 // specks that change every frame, a faint interference line rolling up the
 // screen, and torn, colour-split rows for a moment at each scene cut.
 // The trap: llvmpipe runs a shader on 4x4 blocks and pays both sides of
-// every branch; only a block whose fragments have all been discarded stops
-// early. So the discard test is short and comes first, there are no
-// branches, the per-frame values come from simple.vert (finalPass: glitch,
-// distance from the line, hash offsets; the torn rows' three coordinates),
-// the fetches read those varyings directly (a coordinate computed here costs
-// several times more; the line's wobble needs one), and the hashes are short
-// arithmetic ones instead of sines or noise textures.
+// every branch, and a discard does not spare a block the code after it
+// (measured on Mesa 22.3: the same time with every fragment discarded). The
+// discard is there for the picture, not for speed; what keeps the pass cheap
+// is a short shader: no branches, the per-frame values from simple.vert
+// (finalPass: glitch, distance from the line, hash offsets; the torn rows'
+// three coordinates), and short arithmetic hashes instead of sines or noise
+// textures.
 uniform sampler2D colorMap;
 varying vec2 texCoord;
 varying vec4 finalPass;
