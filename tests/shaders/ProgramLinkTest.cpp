@@ -4,7 +4,7 @@
 // code sets must be active in the program it is set on.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 
 #include "tests/shaders/ShaderHarness.h"
@@ -14,8 +14,9 @@ namespace {
 
 class ProgramLink : public GLTest {};
 
-std::set<std::string> activeUniforms(GLuint program) {
-  std::set<std::string> names;
+// Every active uniform's name with its type.
+std::map<std::string, GLenum> activeUniforms(GLuint program) {
+  std::map<std::string, GLenum> uniforms;
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -23,9 +24,9 @@ std::set<std::string> activeUniforms(GLuint program) {
     GLint size = 0;
     GLenum type = 0;
     glGetActiveUniform(program, i, sizeof name - 1, nullptr, &size, &type, name);
-    names.insert(name);
+    uniforms[name] = type;
   }
-  return names;
+  return uniforms;
 }
 
 TEST_F(ProgramLink, EveryProgramCompilesAndLinks) {
@@ -68,7 +69,7 @@ TEST_F(ProgramLink, EveryUniformTheEngineSetsIsActive) {
   for (const Case& c : cases) {
     GLuint program = loadDemoProgram(c.id);
     if (!program) continue;
-    std::set<std::string> active = activeUniforms(program);
+    std::map<std::string, GLenum> active = activeUniforms(program);
     for (const std::string& name : c.uniforms)
       EXPECT_TRUE(active.count(name)) << "program " << c.id << " does not use \"" << name << "\"";
   }
@@ -92,15 +93,8 @@ TEST_F(ProgramLink, TangentIsAnActiveAttributeAwayFromTheVertexSlot) {
 TEST_F(ProgramLink, WireframeTerrainHasOnly2DSamplers) {
   GLuint program = loadDemoProgram(9);
   ASSERT_NE(program, 0u);
-  GLint count = 0;
-  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    char name[128] = {0};
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(program, i, sizeof name - 1, nullptr, &size, &type, name);
+  for (const auto& [name, type] : activeUniforms(program))
     EXPECT_TRUE(type != GL_SAMPLER_3D && type != GL_SAMPLER_CUBE) << name;
-  }
 }
 
 }  // namespace
