@@ -4,8 +4,8 @@
 // both the blur amount and the checker's distance fade need.
 // The sprite program's stand-in (953) runs this stage too, so sprites and
 // beams are moved here exactly as sprite.vert moves them (unitsPerPixel,
-// grownSpriteCorner and spreadBeamEdge are copies of its own, held equal by
-// a test): both passes cover the same pixels. Only vertices marked in the
+// grownSpriteCorner, spreadBeamEdge and alphaMapCoords are copies of its
+// own, held equal by a test): both passes cover the same pixels. Only vertices marked in the
 // third texture coordinate move (1 a sprite's corner, 2 or 3 a beam's
 // edge); meshes send none.
 varying vec2 texCoord;
@@ -46,13 +46,20 @@ vec4 spreadBeamEdge(vec4 eye, out float share) {
   return eye;
 }
 
+// Where the alpha map is read and where the rim mask is measured. A beam
+// reads the middle 70 % of its map's middle row, so the map's glow spans the
+// shaft's width, not only its middle, and nothing fades along the shaft.
+void alphaMapCoords(vec2 st, bool beam, out vec2 coverage, out vec2 rim) {
+  coverage = beam ? vec2(0.5 + (st.x - 0.5) * 0.7, 0.5) : st;
+  rim = beam ? vec2(st.x, 0.5) : st;
+}
+
 void main() {
   texCoord = gl_MultiTexCoord0.xy;
   float marker = gl_MultiTexCoord0.z;
   bool beam = marker > 1.5;
   bool sprite = marker > 0.5 && !beam;
-  coverageCoord = beam ? vec2(0.5 + (texCoord.x - 0.5) * 0.7, 0.5) : texCoord;
-  rimCoord = beam ? vec2(texCoord.x, 0.5) : texCoord;
+  alphaMapCoords(texCoord, beam, coverageCoord, rimCoord);
   vec4 eye = gl_ModelViewMatrix * gl_Vertex;
   float share = 1.0;
   // Selections, not blends, as in sprite.vert: bit-equal corners.

@@ -12,14 +12,21 @@ varying vec2 rimCoord;
 varying float coverageWeight;
 varying float eyeDepth;
 
+// How blurred a surface at this eye depth looks, 0 sharp to 1 fully soft: the
+// thin-lens circle of confusion |d - focus| / d past a small in-focus band.
+// In front of the focus the blur stops at 0.6: a floor or a body close to the
+// viewer keeps its shape (the near checker plane turned to grey mush), while
+// the background can go fully soft. dofPrePassPart.frag and dofPrePass.frag
+// hold the same function (a test keeps them equal).
+float blurAt(float depth) {
+  float d = max(depth, 0.01);
+  return clamp((abs(d - focus) / d - 0.12) * 1.3, 0.0, d < focus ? 0.6 : 1.0);
+}
+
 void main() {
   float coverage = dot(texture2D(alphaMap, coverageCoord).rgb, vec3(0.299, 0.587, 0.114));
   vec2 edge = min(rimCoord, 1.0 - rimCoord);
   coverage *= smoothstep(0.0, 0.12, edge.x) * smoothstep(0.0, 0.12, edge.y);
-  float d = max(eyeDepth, 0.01);
-  // In front of the focus the blur stops at 0.6: a floor or a body close
-  // to the viewer keeps its shape (the near checker plane turned to grey
-  // mush), while the background can go fully soft.
-  float blur = clamp((abs(d - focus) / d - 0.12) * 1.3, 0.0, d < focus ? 0.6 : 1.0);
+  float blur = blurAt(eyeDepth);
   gl_FragColor = vec4(vec3(1.0 - blur), coverage * coverageWeight);
 }

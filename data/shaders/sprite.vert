@@ -59,18 +59,26 @@ vec4 spreadBeamEdge(vec4 eye, out float share) {
   return eye;
 }
 
+// Where the alpha map is read and where the rim mask is measured. A beam
+// reads the middle 70 % of its map's middle row, so the map's glow spans the
+// shaft's width, not only its middle, and nothing fades along the shaft.
+void alphaMapCoords(vec2 st, bool beam, out vec2 coverage, out vec2 rim) {
+  coverage = beam ? vec2(0.5 + (st.x - 0.5) * 0.7, 0.5) : st;
+  rim = beam ? vec2(st.x, 0.5) : st;
+}
+
 void main() {
   texCoord = gl_MultiTexCoord0.xy;
   gl_FrontColor = gl_Color;
   bool beam = gl_MultiTexCoord0.z > 1.5;
-  // A beam reads the middle 70 % of its map's middle row: the map's glow
-  // then spans the shaft's width, not only its middle.
-  coverageCoord = beam ? vec2(0.5 + (texCoord.x - 0.5) * 0.7, 0.5) : texCoord;
-  rimCoord = beam ? vec2(texCoord.x, 0.5) : texCoord;
+  alphaMapCoords(texCoord, beam, coverageCoord, rimCoord);
   vec4 eye = gl_ModelViewMatrix * gl_Vertex;
+  // At the vertex as sent: the fragment stage interpolates it to thin out a
+  // shaft that passes the viewer.
+  float pixel = unitsPerPixel(eye);
   float share = 1.0;
   // Selections, not blends: the depth pre-pass must reach bit-equal corners.
   eye = beam ? spreadBeamEdge(eye, share) : grownSpriteCorner(eye);
-  beamWeight = vec3(beam ? 1.0 : 0.0, share, unitsPerPixel(gl_ModelViewMatrix * gl_Vertex));
+  beamWeight = vec3(beam ? 1.0 : 0.0, share, pixel);
   gl_Position = gl_ProjectionMatrix * eye;
 }

@@ -126,7 +126,7 @@ std::map<std::string, std::string> closureOf(const std::string& file, const std:
 // A function a depth pre-pass program repeats from the colour pass's program.
 struct FunctionCopy {
   const char* function;
-  const char* source;  // the colour pass's file
+  const char* source;  // the file the copy follows (the colour pass's, or 951's)
   const char* copy;    // the depth pre-pass stand-in's file
   const char* use;     // how both use it (a pattern in the normalised text)
 };
@@ -137,12 +137,17 @@ TEST(ShaderCopies, WhatTheDepthPrePassRepeatsMatchesTheColourPass) {
   // where the colour pass draws it. Program 953 stands in for the sprite
   // program and repeats its growth of sprite corners and spreading of beam
   // edges: a difference leaves a rim that the colour pass draws and the depth
-  // pass does not (SpriteBeamTest shows the pixels). The whole reach of each
-  // function is compared: what it calls, the constants and uniforms it reads.
+  // pass does not (SpriteBeamTest shows the pixels), and reads the alpha map
+  // where the colour pass does. Its fragment stage repeats the general
+  // pre-pass's blur of a depth, or sprites would come out sharper or softer
+  // than the meshes around them. The whole reach of each function is
+  // compared: what it calls, the constants and uniforms it reads.
   const FunctionCopy copies[] = {
       {"terrainHeight", "heightmap.vert", "DOFheightmap.vert", R"(p\.y\+=terrainHeight\()"},
       {"grownSpriteCorner", "sprite.vert", "dofPrePass.vert", R"(eye=[^;]*grownSpriteCorner\(eye\))"},
       {"spreadBeamEdge", "sprite.vert", "dofPrePass.vert", R"(eye=[^;]*spreadBeamEdge\(eye,share\))"},
+      {"alphaMapCoords", "sprite.vert", "dofPrePass.vert", R"(alphaMapCoords\(texCoord,beam,coverageCoord,rimCoord\))"},
+      {"blurAt", "dofPrePass.frag", "dofPrePassPart.frag", R"(blur=blurAt\(eyeDepth\))"},
   };
   for (const FunctionCopy& c : copies) {
     const std::map<std::string, std::string> colour = closureOf(c.source, c.function);
