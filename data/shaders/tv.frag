@@ -53,10 +53,10 @@ void main() {
   // wobbles the picture under it sideways, up to 2.5 pixels (two zigzags
   // drifting apart).
   float wobble = abs(fract(texCoord.x * 4.1 + finalPass.z * 0.01) - 0.5) - abs(fract(texCoord.x * 9.3 - finalPass.w * 0.013) - 0.5);
-  vec3 c = texture2D(colorMap, tornMiddle + vec2(wobble * 0.005 * line * (1.0 - torn), 0.0)).rgb;
+  float notTorn = 1.0 - torn;
+  vec3 c = texture2D(colorMap, tornMiddle + vec2(wobble * 0.005 * line * notTorn, 0.0)).rgb;
   c.r = mix(c.r, texture2D(colorMap, tornRight).r, torn);
   c.b = mix(c.b, texture2D(colorMap, tornLeft).b, torn);
-  float notTorn = 1.0 - torn;
   c += torn * hash1(floor(texCoord.x * 48.0) + finalPass.z) * 0.15 * glitch;
   c += notTorn * vec3(0.035, 0.04, 0.045) * line;
   // The speck's grey from the same hash: above the threshold its fraction
