@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/shaders/ShaderHarness.h"
+#include "tests/support/Files.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -19,7 +20,7 @@ ProcessResult validate(const std::string& path, GLenum stage) {
 TEST(Glslang, EveryShaderFileCompilesAsDesktopGlslOfItsVersion) {
   for (const ShaderFile& f : shaderFiles()) {
     std::string path = std::string(SOURCE_DIR) + "/data/shaders/" + f.name;
-    std::string text = readText(path);
+    std::string text = readFile(path);
     ASSERT_FALSE(text.empty()) << f.name << " is missing";
     EXPECT_TRUE(text.rfind("#version 110", 0) == 0 || text.rfind("#version 120", 0) == 0)
         << f.name << " must start with #version 110 or 120 (OpenGL 2.0/2.1 desktop GLSL)";

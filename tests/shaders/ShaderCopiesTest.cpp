@@ -23,12 +23,13 @@
 #include "gpu/RenderTarget.h"
 #include "post/BloomNode.h"
 #include "tests/shaders/ShaderHarness.h"
+#include "tests/support/Files.h"
 #include "tests/support/GLTest.h"
 
 namespace {
 
 std::string shaderText(const std::string& file) {
-  std::string text = readText("data/shaders/" + file);
+  std::string text = readFile("data/shaders/" + file);
   EXPECT_FALSE(text.empty()) << file << " is missing or empty";
   return text;
 }

@@ -6,12 +6,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "content/Manifest.h"
 #include "post/BloomNode.h"
+#include "tests/support/Files.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Ortho.h"
 
@@ -45,15 +44,8 @@ std::vector<ShaderFile> shaderFiles() {
   return files;
 }
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 static GLuint compile(GLenum stage, const std::string& file, LinkResult& r) {
-  std::string text = readText("data/shaders/" + file);
+  std::string text = readFile("data/shaders/" + file);
   if (text.empty()) r.log += file + ": missing or empty\n";
   GLuint s = glCreateShader(stage);
   const char* src = text.c_str();

@@ -29,8 +29,6 @@ struct ShaderFile {
 };
 std::vector<ShaderFile> shaderFiles();
 
-std::string readText(const std::string& path);
-
 struct LinkResult {
   GLuint program = 0;
   bool compiled = false;

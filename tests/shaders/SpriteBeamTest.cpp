@@ -17,6 +17,7 @@
 #include "gpu/TextureTable.h"
 #include "scene/Beam.h"
 #include "tests/shaders/ShaderHarness.h"
+#include "tests/support/Files.h"
 #include "tests/support/SettableTransformation.h"
 #include "tests/support/TestProgram.h"
 
@@ -148,8 +149,8 @@ int lit(const Picture& p) {
 }
 
 TEST_F(SpriteBeam, DepthPrePassCoversEverySpriteAndBeamAsTheColourPass) {
-  ASSERT_NE(registerTestProgram(SpriteProgram, readText("data/shaders/sprite.vert").c_str(), Covered), 0u);
-  ASSERT_NE(registerTestProgram(DepthPassSpriteProgram, readText("data/shaders/dofPrePass.vert").c_str(), Covered),
+  ASSERT_NE(registerTestProgram(SpriteProgram, readFile("data/shaders/sprite.vert").c_str(), Covered), 0u);
+  ASSERT_NE(registerTestProgram(DepthPassSpriteProgram, readFile("data/shaders/dofPrePass.vert").c_str(), Covered),
             0u);
   // A sprite as the particle systems send it: its centre, half-size and
   // colour (black is the smoke), camera-facing under the identity view.
