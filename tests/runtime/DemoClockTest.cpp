@@ -6,21 +6,13 @@
 
 namespace {
 
+// The driver starts the clock at tick 1000 with the beat counters at zero.
 class DemoClockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gHalfBeatCount = 0;
-    gBeatCount = 0;
-    clock.ticks = FakeTicks::read;
-    FakeTicks::now() = 1000;
-    clock.start();
-  }
   // Advance by whole milliseconds.
-  void step(uint32_t ms) {
-    FakeTicks::now() += ms;
-    clock.advance();
-  }
-  DemoClock clock;
+  void step(uint32_t ms) { driver.frame(ms); }
+  ClockDriver driver;
+  DemoClock& clock = driver.clock;
 };
 
 // A fresh clock runs at wall speed with no flags, and its half-beats are
