@@ -19,6 +19,7 @@
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/MainLoop.h"
+#include "tests/support/ClockDriver.h"
 
 namespace framebench {
 
@@ -80,12 +81,6 @@ inline double timePostChain() {
   return wallMs() - begin;
 }
 
-inline uint32_t& frozenTickValue() {
-  static uint32_t ticks = 0;
-  return ticks;
-}
-inline uint32_t frozenTicks() { return frozenTickValue(); }
-
 // Draws the frame again (clear, render, swap, glFinish) on `during`, the
 // clock as it was while the frame rendered, with time standing still:
 // frameDelta 0 and no beat flags leave every render-time animation (material
@@ -100,8 +95,8 @@ double timeRedraw(const DemoClock& during, Around around) {
   *gClock = during;
   gClock->frameDelta = 0.0f;
   gClock->beatFlags = 0;
-  frozenTickValue() = during.lastTicks;
-  gClock->ticks = frozenTicks;
+  FakeTicks::now() = during.lastTicks;
+  gClock->ticks = FakeTicks::read;
   double ms = 0.0;
   around([&ms] {
     const double begin = wallMs();
