@@ -1,6 +1,7 @@
 // What the whole-show benchmarks share: the timeline's sections, the clocks,
 // the frame split into update and render, and the redraw of a frame already
-// shown without changing the show.
+// shown without changing the show. The post-chain bench takes its wall clock
+// and median from here too.
 // Header only: every .cpp in bench/ becomes an executable of its own.
 #pragma once
 

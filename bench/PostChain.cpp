@@ -9,14 +9,12 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 #include <memory>
 
+#include "bench/FrameBench.h"
 #include "bench/TrivialPrograms.h"
 #include "gpu/NoiseTexture.h"
 #include "gpu/RenderTarget.h"
@@ -84,12 +82,6 @@ void runChain(benchmark::State& state, bool demoShaders) {
 void BM_PostChainDemoShaders(benchmark::State& state) { runChain(state, true); }
 void BM_PostChainPassThrough(benchmark::State& state) { runChain(state, false); }
 
-double wallMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
-}
-
 // Both chains in turn, one each per iteration: on a shared machine the load
 // drifts between two benchmarks run one after the other, not between two
 // chains run a few milliseconds apart. The ratio of the medians is the
@@ -103,14 +95,13 @@ void BM_PostChainAlternating(benchmark::State& state) {
       if (!demo) swap = std::make_unique<trivial::ProgramSwap>(s.passThrough, trivial::PostChainPrograms);
       s.drawScene();
       glFinish();
-      const double begin = wallMs();
+      const double begin = framebench::wallMs();
       s.node->applyPostChain();
       glFinish();
-      times[demo].push_back(wallMs() - begin);
+      times[demo].push_back(framebench::wallMs() - begin);
     }
   }
-  for (auto& t : times) std::sort(t.begin(), t.end());
-  const double pass = times[0][times[0].size() / 2], demo = times[1][times[1].size() / 2];
+  const double pass = framebench::percentile(times[0], 0.5), demo = framebench::percentile(times[1], 0.5);
   state.counters["pass_through_ms"] = pass;
   state.counters["production_ms"] = demo;
   state.counters["ratio"] = demo / pass;
