@@ -32,8 +32,15 @@ double monotonicSeconds() {
   return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
+// The constants as the tool's options spell them: 100, not 100.000000.
+std::string arg(double v) {
+  char text[32];
+  snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 double timedCapture(const std::vector<std::string>& options) {
-  std::vector<std::string> argv = {Capture, "--quiet", "--fps", "30"};
+  std::vector<std::string> argv = {Capture, "--quiet", "--fps", arg(Fps)};
   argv.insert(argv.end(), options.begin(), options.end());
   const double begin = monotonicSeconds();
   ProcessResult r = runProcess(argv, {}, BUILD_DIR, 3600);
@@ -44,12 +51,12 @@ double timedCapture(const std::vector<std::string>& options) {
 void BM_CaptureThroughput(benchmark::State& state) {
   const std::string dir = "/tmp/bench-capture-" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
-  const std::vector<std::string> span = {"--from", "100", "--to", "110"};
+  const std::vector<std::string> span = {"--from", arg(From), "--to", arg(From + Seconds)};
   double startUp = 0, seek = 0, video[2] = {0, 0}, png[2] = {0, 0};
   const char* jobs[2] = {"1", nullptr};  // nullptr: the tool's default
   for (auto _ : state) {
     startUp = timedCapture({"--to", "0.01", "--png", dir + "/one", "--jobs", "1"});
-    seek = timedCapture({"--at", "150", "--png", dir + "/still", "--jobs", "1"});
+    seek = timedCapture({"--at", arg(SeekTo), "--png", dir + "/still", "--jobs", "1"});
     for (int j = 0; j < 2; ++j) {
       std::vector<std::string> v = span, p = span;
       v.insert(v.end(), {"--video", dir + "/show" + std::to_string(j) + ".mp4"});
