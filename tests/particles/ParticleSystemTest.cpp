@@ -15,6 +15,7 @@
 #include "tests/support/Feedback.h"
 #include "tests/support/SettableTransformation.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PipelineState.h"
 #include "tests/support/ClockDriver.h"
 #include "tests/support/TestProgram.h"
 
@@ -48,10 +49,7 @@ class ParticleSystemTest : public GLTest {
   void TearDown() override {
     gShaders.depthPass = false;
     glUseProgram(0);
-    glActiveTexture(GL_TEXTURE1);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_TEXTURE_2D);
+    disableTextureUnits();
     GLTest::TearDown();
   }
 
@@ -93,8 +91,6 @@ TEST_F(ParticleSystemTest, UntouchedSettingsFallAdditivelyThroughTheFloor) {
   }
   EXPECT_EQ(drawn(render(ps)), 100u) << "the whole pool";
   Particle& p = ps.particles[0];
-  p.waiting = false;
-  p.life = 100;
   p.size = 0.5f;
   p.position = Vector3{0, 0.1f, 0, 1};
   p.velocity = Vector3{0, 0, 0, 1};

@@ -12,6 +12,7 @@
 #include "tests/support/Feedback.h"
 #include "tests/support/SettableTransformation.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/PipelineState.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -35,10 +36,7 @@ class StarBeamTest : public GLTest {
     glUseProgram(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glActiveTexture(GL_TEXTURE1);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_TEXTURE_2D);
+    disableTextureUnits();
     GLTest::TearDown();
   }
 
