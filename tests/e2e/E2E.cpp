@@ -1,13 +1,13 @@
 #include "tests/e2e/E2E.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "tools/capture/PngWriter.h"
 
 PrivateDisplay::PrivateDisplay() {
   std::string error;
@@ -56,13 +56,6 @@ int Picture::countAtLeast(int x0, int y0, int x1, int y1, int level) const {
 
 Picture readPicture(const std::string& path) {
   Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture();
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
+  if (!readPngFile(path, picture.width, picture.height, picture.rgb)) return Picture();
   return picture;
 }

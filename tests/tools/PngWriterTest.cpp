@@ -1,7 +1,6 @@
 #include "tools/capture/PngWriter.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,19 +9,6 @@
 #include "tests/support/TempDir.h"
 
 namespace {
-
-// Reads an 8-bit RGB PNG back as top-down rows; empty on any other format.
-std::vector<uint8_t> readRgbPng(const std::string& path, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  return rgb;
-}
 
 std::string bytesOf(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -39,7 +25,9 @@ TEST(PngWriter, RowsComeBackTopDownAndEqualPicturesGiveEqualFiles) {
   ASSERT_TRUE(writePngFile(dir / "b.png", w, h, rgb));
 
   int rw = 0, rh = 0;
-  EXPECT_EQ(readRgbPng(dir / "a.png", rw, rh), rgb);
+  std::vector<uint8_t> back;
+  EXPECT_TRUE(readPngFile(dir / "a.png", rw, rh, back));
+  EXPECT_EQ(back, rgb);
   EXPECT_EQ(rw, w);
   EXPECT_EQ(rh, h);
   EXPECT_EQ(bytesOf(dir / "a.png"), bytesOf(dir / "b.png"));
@@ -51,6 +39,23 @@ TEST(PngWriter, FailuresAreReportedNotWritten) {
   EXPECT_FALSE(writePngFile(dir / "missing/folder/x.png", 4, 4, rgb));
   EXPECT_FALSE(writePngFile(dir / "short.png", 4, 5, rgb));  // fewer bytes than the size says
   EXPECT_FALSE(std::ifstream(dir / "short.png").good());
+}
+
+TEST(PngWriter, AFileThatIsNoWholePngIsNotReadAndLeavesTheOutputsAlone) {
+  TempDir dir("png");
+  std::ofstream(dir / "text.png") << "not a picture";
+  // A real header and the start of the pixels: the read fails part way.
+  ASSERT_TRUE(writePngFile(dir / "whole.png", 16, 16, std::vector<uint8_t>(16 * 16 * 3, 200)));
+  const std::string whole = bytesOf(dir / "whole.png");
+  std::ofstream(dir / "cut.png", std::ios::binary) << whole.substr(0, whole.size() - 20);
+  for (const char* name : {"missing.png", "text.png", "cut.png"}) {
+    int w = 7, h = 9;
+    std::vector<uint8_t> rgb(3, 1);
+    EXPECT_FALSE(readPngFile(dir / name, w, h, rgb)) << name;
+    EXPECT_EQ(w, 7) << name;
+    EXPECT_EQ(h, 9) << name;
+    EXPECT_EQ(rgb, std::vector<uint8_t>(3, 1)) << name;
+  }
 }
 
 }  // namespace

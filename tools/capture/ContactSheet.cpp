@@ -1,7 +1,5 @@
 #include "tools/capture/ContactSheet.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,19 +52,6 @@ void drawText(RgbPicture& p, int x, int y, const std::string& text) {
   }
 }
 
-bool readPng(const std::string& path, RgbPicture& picture) {
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return false;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  return true;
-}
-
 }  // namespace
 
 std::string sheetLabel(double t) {
@@ -114,7 +99,7 @@ bool writeContactSheet(const CapturePlan& plan, const std::string& folder, const
   std::vector<std::string> labels;
   for (size_t i = 0; i < plan.stillList.size(); ++i) {
     const std::string path = folder + "/" + plan.stillList[i].name;
-    if (!readPng(path, stills[i]) || stills[i].width != stills[0].width || stills[i].height != stills[0].height ||
+    if (!readPngFile(path, stills[i].width, stills[i].height, stills[i].rgb) || stills[i].width != stills[0].width || stills[i].height != stills[0].height ||
         stills[i].height <= 2 * Band) {
       error = "cannot read the still " + path + " for the contact sheet";
       return false;

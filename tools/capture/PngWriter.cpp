@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 bool writePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
   if (rgb.size() != static_cast<size_t>(width) * height * 3) return false;
@@ -33,4 +34,19 @@ bool writePngFile(const std::string& path, int width, int height, const std::vec
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return fclose(f) == 0;
+}
+
+bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgbTopDown) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  // A failed read has already freed the image's reader.
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgbTopDown.swap(rgb);
+  return true;
 }
