@@ -14,28 +14,12 @@
 #include <set>
 
 #include "tests/e2e/E2E.h"
+#include "tests/support/Ffmpeg.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 const size_t FrameBytes = 1024 * 768 * 3;
-
-ProcessResult capture(const std::vector<std::string>& options) {
-  PrivateDisplay display;
-  EXPECT_TRUE(display.ok());
-  std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  return runProcess(argv, {display.env()}, BUILD_DIR, 300);
-}
-
-
-std::string ffprobe(const std::string& file, const std::string& stream, const std::string& entries) {
-  ProcessResult r = runProcess({"/usr/bin/ffprobe", "-v", "error", "-select_streams", stream, "-count_frames",
-                                "-show_entries", entries, "-of", "default=noprint_wrappers=1:nokey=1", file});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
-  return r.out;
-}
 
 TEST(CaptureFiles, CtrlCStopsEveryJobAndLeavesAPlayableFileOfTheFramesFromTheStart) {
   TempDir dir("interrupt");
@@ -113,7 +97,7 @@ TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
   TempDir dir("failjob");
   std::filesystem::create_directories(dir / "frames/frame-000012.png");
   ProcessResult r = capture({"--fps", "5", "--from", "1", "--to", "3", "--png", dir / "frames", "--video",
-                             dir / "show.mkv", "--jobs", "3"});
+                             dir / "show.mkv", "--jobs", "3"}, 300);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("demo-capture: cannot write " + dir.path() + "/frames/frame-000012.png"), std::string::npos)

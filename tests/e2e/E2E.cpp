@@ -1,5 +1,7 @@
 #include "tests/e2e/E2E.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,14 @@
 PrivateDisplay::PrivateDisplay() {
   std::string error;
   if (!server_.start(error)) fprintf(stderr, "%s\n", error.c_str());
+}
+
+ProcessResult capture(const std::vector<std::string>& options, double timeoutSeconds) {
+  PrivateDisplay display;
+  EXPECT_TRUE(display.ok());
+  std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return runProcess(argv, {display.env()}, BUILD_DIR, timeoutSeconds);
 }
 
 std::string sdl12CompatEnv() { return "LD_LIBRARY_PATH=" SDL12_COMPAT_DIR; }

@@ -1,7 +1,7 @@
 // Helpers for the end-to-end tests: a private display for the real programs
-// (demo, demo-asan, demo-capture) run as child processes, copies of the
-// build's data folder to break, and pictures read back from the capture's PNG
-// files.
+// (demo, demo-asan, demo-capture) run as child processes, a capture run on
+// one, copies of the build's data folder to break, and pictures read back
+// from the capture's PNG files.
 // Each test runs its children on an X server of its own (PrivateDisplay), so
 // their windows, keys and swaps never meet the other tests on the suite's
 // shared display.
@@ -29,6 +29,11 @@ class PrivateDisplay {
  private:
   XvfbServer server_;
 };
+
+// demo-capture with --quiet and `options`, on a private display of its own,
+// run from the build folder (where its data/ is). A display that cannot
+// start fails the test; the capture is run all the same.
+ProcessResult capture(const std::vector<std::string>& options, double timeoutSeconds = 600);
 
 size_t countOf(const std::string& text, const std::string& what);
 

@@ -13,41 +13,17 @@
 #include <sstream>
 
 #include "tests/e2e/E2E.h"
+#include "tests/support/Ffmpeg.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 const size_t FrameBytes = 1024 * 768 * 3;
 
-ProcessResult capture(const std::vector<std::string>& options, double timeout = 600) {
-  PrivateDisplay display;
-  EXPECT_TRUE(display.ok());
-  std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet"};
-  argv.insert(argv.end(), options.begin(), options.end());
-  return runProcess(argv, {display.env()}, BUILD_DIR, timeout);
-}
-
 std::set<std::string> filesIn(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
   return names;
-}
-
-std::string decoded(const std::string& file, const std::vector<std::string>& what) {
-  std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-v", "error", "-i", file};
-  argv.insert(argv.end(), what.begin(), what.end());
-  argv.push_back("pipe:1");
-  ProcessResult r = runProcess(argv);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return r.out;
-}
-
-std::string probe(const std::string& file, const std::string& stream, const std::string& entries) {
-  ProcessResult r = runProcess({"/usr/bin/ffprobe", "-v", "error", "-select_streams", stream, "-count_frames",
-                                "-show_entries", entries, "-of", "default=noprint_wrappers=1:nokey=1", file});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
-  return r.out;
 }
 
 TEST(Seek, StillsReachedBySeekingAreTheFramesOfAFullRender) {
@@ -107,9 +83,9 @@ TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
   for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".demo-capture"), std::string::npos) << name;
 
   // The lossless videos decode to exactly the pictures of the PNG files.
-  std::string serial = decoded(dir / "j1.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"});
+  std::string serial = ffmpegDecode(dir / "j1.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"});
   ASSERT_EQ(serial.size(), 10 * FrameBytes);
-  EXPECT_TRUE(decoded(dir / "j3.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"}) == serial);
+  EXPECT_TRUE(ffmpegDecode(dir / "j3.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"}) == serial);
   int k = 0;
   for (const std::string& name : names) {
     Picture p = readPicture(dir / ("j1/" + name));
@@ -120,12 +96,12 @@ TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
   }
   // The music muxed once over the whole span, sample for sample the serial
   // capture's, which is demo time 1 s to 3 s of the track.
-  std::string music = decoded(dir / "j1.mkv", {"-map", "0:a", "-f", "s16le"});
+  std::string music = ffmpegDecode(dir / "j1.mkv", {"-map", "0:a", "-f", "s16le"});
   EXPECT_EQ(music.size(), 2u * 2 * 2 * 44100);
-  EXPECT_TRUE(decoded(dir / "j3.mkv", {"-map", "0:a", "-f", "s16le"}) == music);
+  EXPECT_TRUE(ffmpegDecode(dir / "j3.mkv", {"-map", "0:a", "-f", "s16le"}) == music);
   // Sample 0 of the file is demo time 1 s of the music (the two decodes may
   // round a sample one step apart; a shift of even one sample shows far more).
-  std::string track = decoded(BUILD_DIR "/data/music.mp3", {"-af", "atrim=start=1:end=3", "-f", "s16le"});
+  std::string track = ffmpegDecode(BUILD_DIR "/data/music.mp3", {"-af", "atrim=start=1:end=3", "-f", "s16le"});
   ASSERT_EQ(track.size(), music.size());
   const int16_t* got = reinterpret_cast<const int16_t*>(music.data());
   const int16_t* want = reinterpret_cast<const int16_t*>(track.data());
@@ -145,13 +121,13 @@ TEST(ParallelCapture, AParallelMp4HasExactlyItsFramesAtContinuousTimes) {
   // lengths would put the next part a few ticks late.
   ProcessResult r = capture({"--fps", "7", "--from", "10", "--to", "14", "--video", video, "--jobs", "6"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(probe(video, "v:0", "stream=nb_read_frames"), "28");
-  EXPECT_NEAR(std::stod(probe(video, "v:0", "stream=duration")), 4.0, 1e-6);
-  EXPECT_EQ(probe(video, "a:0", "stream=codec_name"), "aac");
-  EXPECT_NEAR(std::stod(probe(video, "a:0", "stream=duration")), 4.0, 0.05);
+  EXPECT_EQ(ffprobe(video, "v:0", "stream=nb_read_frames"), "28");
+  EXPECT_NEAR(std::stod(ffprobe(video, "v:0", "stream=duration")), 4.0, 1e-6);
+  EXPECT_EQ(ffprobe(video, "a:0", "stream=codec_name"), "aac");
+  EXPECT_NEAR(std::stod(ffprobe(video, "a:0", "stream=duration")), 4.0, 0.05);
   // Presentation times of all 28 frames, in order: k / 7 s, no gap, no repeat
   // where the parts meet.
-  std::istringstream times(probe(video, "v:0", "frame=pts_time"));
+  std::istringstream times(ffprobe(video, "v:0", "frame=pts_time"));
   std::vector<double> pts;
   for (std::string line; std::getline(times, line);)
     if (!line.empty()) pts.push_back(std::stod(line));
@@ -170,7 +146,7 @@ TEST(ParallelCapture, TheSpheresFlashOnTheMusicsBarsInTheJoinedFile) {
   std::string video = dir / "spheres.mkv";
   ProcessResult r = capture({"--fps", "10", "--from", "51.5", "--to", "59.5", "--video", video, "--jobs", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::string frames = decoded(video, {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "gray"});
+  std::string frames = ffmpegDecode(video, {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "gray"});
   const size_t pixels = 1024 * 768;
   ASSERT_EQ(frames.size(), 80 * pixels);
   std::vector<double> level(80);
@@ -180,7 +156,7 @@ TEST(ParallelCapture, TheSpheresFlashOnTheMusicsBarsInTheJoinedFile) {
       sum += static_cast<uint8_t>(frames[i]);
     level[f] = sum / (370 * 1024);
   }
-  std::string pcm = decoded(video, {"-map", "0:a", "-ac", "1", "-f", "s16le"});
+  std::string pcm = ffmpegDecode(video, {"-map", "0:a", "-ac", "1", "-f", "s16le"});
   const size_t perFrame = static_cast<size_t>(44100 / fps);
   ASSERT_EQ(pcm.size(), 80 * perFrame * 2);
   const int16_t* s = reinterpret_cast<const int16_t*>(pcm.data());

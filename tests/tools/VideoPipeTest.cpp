@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/Ffmpeg.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -24,24 +25,6 @@ std::vector<uint8_t> frame(int k) {
     rgb[i * 3 + 2] = top ? 255 : 40;
   }
   return rgb;
-}
-
-std::string probe(const std::string& file, const std::string& stream, const std::string& entries) {
-  ProcessResult r = runProcess({"/usr/bin/ffprobe", "-v", "error", "-select_streams", stream, "-count_frames",
-                                "-show_entries", entries, "-of", "default=noprint_wrappers=1:nokey=1", file});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
-  return r.out;
-}
-
-// The decoded stream as raw bytes: rgb24 frames or mono s16 samples at 44.1 kHz.
-std::string decode(const std::string& file, const std::vector<std::string>& what) {
-  std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-v", "error", "-i", file};
-  argv.insert(argv.end(), what.begin(), what.end());
-  argv.push_back("pipe:1");
-  ProcessResult r = runProcess(argv);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return r.out;
 }
 
 // A track silent for its first second, then a loud 441 Hz tone: where the
@@ -73,15 +56,15 @@ TEST(VideoPipe, LosslessFileHoldsEveryFrameAsWrittenAndTheTrackFromItsStart) {
   for (int k = 0; k < 20; ++k) ASSERT_TRUE(pipe.write(frame(k)));
   ASSERT_TRUE(pipe.close());
 
-  EXPECT_EQ(probe(file, "v:0", "stream=nb_read_frames"), "20");
-  std::string pixels = decode(file, {"-f", "rawvideo", "-pix_fmt", "rgb24"});
+  EXPECT_EQ(ffprobe(file, "v:0", "stream=nb_read_frames"), "20");
+  std::string pixels = ffmpegDecode(file, {"-f", "rawvideo", "-pix_fmt", "rgb24"});
   ASSERT_EQ(pixels.size(), 20u * W * H * 3);
   for (int k = 0; k < 20; ++k) {
     std::vector<uint8_t> expected = frame(k);
     ASSERT_EQ(pixels.substr(k * W * H * 3, W * H * 3), std::string(expected.begin(), expected.end())) << k;
   }
 
-  std::string samples = decode(file, {"-f", "s16le", "-ac", "1", "-ar", "44100"});
+  std::string samples = ffmpegDecode(file, {"-f", "s16le", "-ac", "1", "-ar", "44100"});
   EXPECT_NEAR(firstLoudSample(samples), 22050, 30);
   // Cut with the picture: 2 s of frames, not the 3.5 s left of the track.
   EXPECT_EQ(samples.size() / 2, 2u * 44100);
@@ -97,16 +80,16 @@ TEST(VideoPipe, H264FileHasTheFrameRateAndAShortTrackDoesNotCutThePicture) {
   for (int k = 0; k < 30; ++k) ASSERT_TRUE(pipe.write(frame(k)));
   ASSERT_TRUE(pipe.close());
 
-  EXPECT_EQ(probe(file, "v:0", "stream=codec_name,pix_fmt,avg_frame_rate,nb_read_frames"), "h264\nyuv420p\n30/1\n30");
-  EXPECT_EQ(probe(file, "a:0", "stream=codec_name"), "aac");
-  std::string samples = decode(file, {"-f", "s16le", "-ac", "1", "-ar", "44100"});
+  EXPECT_EQ(ffprobe(file, "v:0", "stream=codec_name,pix_fmt,avg_frame_rate,nb_read_frames"), "h264\nyuv420p\n30/1\n30");
+  EXPECT_EQ(ffprobe(file, "a:0", "stream=codec_name"), "aac");
+  std::string samples = ffmpegDecode(file, {"-f", "s16le", "-ac", "1", "-ar", "44100"});
   EXPECT_LT(firstLoudSample(samples), 2048);  // the tone starts at once (AAC priming aside)
   // Half a second of tone, then silence to the end of the picture.
   EXPECT_NEAR(samples.size() / 2 / 44100.0, 1.0, 0.03);
   const int16_t* s = reinterpret_cast<const int16_t*>(samples.data());
   EXPECT_EQ(s[samples.size() / 2 - 100], 0);
   // Lossy, but the flat colours and the white top row survive: not flipped.
-  std::string pixels = decode(file, {"-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24"});
+  std::string pixels = ffmpegDecode(file, {"-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24"});
   ASSERT_EQ(pixels.size(), static_cast<size_t>(W * H * 3));
   EXPECT_GT(static_cast<uint8_t>(pixels[W / 2 * 3]), 240);
   EXPECT_LT(static_cast<uint8_t>(pixels[(W * H / 2) * 3]), 16);
