@@ -51,17 +51,6 @@ struct Job {
   std::string segmentFile;
 };
 
-int threadsPerJob(const CapturePlan& plan, size_t jobs) {
-  // Seeking to stills is nearly all the work, which llvmpipe's threads only
-  // slow down.
-  if (plan.stills && plan.seek) return 0;
-  const char* given = getenv("LP_NUM_THREADS");
-  long total = given && *given ? atol(given) : usableCores();
-  if (total < 1) return 0;
-  long each = total / static_cast<long>(jobs);
-  return static_cast<int>(each < 1 ? 1 : each);
-}
-
 bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& plan, const std::string& segmentFile,
               int threads, std::string& error) {
   int fds[2];
@@ -202,6 +191,15 @@ int usableCores() {
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
   long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int>(n) : 1;
+}
+
+int threadsPerJob(const CapturePlan& plan, size_t jobs) {
+  if (plan.stills && plan.seek) return 0;
+  const char* given = getenv("LP_NUM_THREADS");
+  long total = given && *given ? atol(given) : usableCores();
+  if (total < 1) return 0;
+  long each = total / static_cast<long>(jobs);
+  return static_cast<int>(each < 1 ? 1 : each);
 }
 
 int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& plan, const std::string& music) {

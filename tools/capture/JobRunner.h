@@ -10,6 +10,7 @@
 // under the final name. It does no GL itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct CaptureOptions;
@@ -18,6 +19,14 @@ struct CapturePlan;
 // The cores this process may run on (its affinity mask: taskset counts, the
 // machine's total does not).
 int usableCores();
+
+// llvmpipe's threads (LP_NUM_THREADS) for each of `jobs` processes: the
+// LP_NUM_THREADS given, or else the usable cores, shared out, at least one
+// each (0 for a given value below one). Always 0, the drawing thread
+// rasterising itself, when every still is reached by seeking: that is nearly
+// all the work, and threads woken for every empty pass on the way cost more
+// than they give.
+int threadsPerJob(const CapturePlan& plan, size_t jobs);
 
 // Returns the exit status: 0 done, 130 stopped, 1 failed (its line printed).
 // argv is the capture's own command line, handed to the jobs as it is.

@@ -107,12 +107,10 @@ int main(int argc, char** argv) {
   const std::string music = options.videoFile.empty() ? "" : musicForVideo();
 
   if (plan.segments.size() == 1 && options.sheetFile.empty()) {
-    // Seeking to stills is nearly all the work: llvmpipe's threads would be
-    // woken for every empty pass of every frame on the way and cost more
-    // than they give. Otherwise one thread per core this process may use
-    // (llvmpipe counts the machine's).
-    const bool allSeek = plan.stills && plan.seek;
-    setenv("LP_NUM_THREADS", allSeek ? "0" : std::to_string(usableCores()).c_str(), 0);
+    // The jobs' rule for a job of one, but an LP_NUM_THREADS already set
+    // stays as it is. Unset, llvmpipe would count the machine's cores, not
+    // the ones this process may use.
+    setenv("LP_NUM_THREADS", std::to_string(threadsPerJob(plan, 1)).c_str(), 0);
     JobOutputs outputs;
     outputs.pngDir = options.pngDir;
     outputs.videoFile = options.videoFile;
