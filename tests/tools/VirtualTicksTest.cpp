@@ -30,7 +30,6 @@ TEST(VirtualTicks, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
 }
 
 TEST(VirtualTicks, ExactMultiplesLandOnTheMillisecond) {
-  setVirtualFps(30.0);
   EXPECT_EQ(gridTicks(30.0, 1), 33u);
   EXPECT_EQ(gridTicks(30.0, 2), 66u);
   EXPECT_EQ(gridTicks(30.0, 3), 100u);
