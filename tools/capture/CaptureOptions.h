@@ -40,11 +40,11 @@ struct CaptureOptions {
   std::string segmentFile;
 };
 
-// Returns false with a one-line reason in `error` for a bad command line.
 // File-name helpers shared by the options, the jobs and the video pipe.
 bool hasSuffix(const std::string& s, const char* suffix);
 std::string folderOf(const std::string& file);  // "." for a bare name, "/" for a file in the root
 
+// Returns false with a one-line reason in `error` for a bad command line.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
 
 extern const char* const CaptureUsage;
