@@ -20,9 +20,11 @@
 class PrivateDisplay {
  public:
   PrivateDisplay();
+  // ":N", the server's name; empty if it failed or once stopped.
+  const std::string& name() const { return server_.name(); }
   // "DISPLAY=:N" for a child's environment; "DISPLAY=" if the server failed.
-  std::string env() const { return "DISPLAY=" + server_.name(); }
-  bool ok() const { return !server_.name().empty(); }
+  std::string env() const { return "DISPLAY=" + name(); }
+  bool ok() const { return !name().empty(); }
   // Ends the server now, as a display that goes away under a running program.
   void stop() { server_.stop(); }
 

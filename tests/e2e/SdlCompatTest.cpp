@@ -71,9 +71,8 @@ TEST(SdlCompat, TheCaptureWritesTheSameStillsUnderBothSdls) {
 // Bright pixels in the upper part of the picture, above where the loading bar
 // sits: none while loading, thousands once the show plays.
 int brightPixelsOnScreen(const PrivateDisplay& display, const std::string& png) {
-  std::string name = display.env().substr(8);
   ProcessResult r = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                                name, "-frames:v", "1", "-y", png});
+                                display.name(), "-frames:v", "1", "-y", png});
   if (r.exitCode != 0) return -1;
   Picture p = readPicture(png);
   if (p.width != 1024) return -1;
@@ -96,7 +95,7 @@ TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
     }
     EXPECT_GE(bright, 5000) << sdl.name << ": the show never reached the screen; see " << dir / "screen.png";
     // Over the full-screen window, where the demo hid it.
-    EXPECT_EQ(visibleCursorPixels(display.env().substr(8), 512, 384), 0) << sdl.name << ": the cursor shows";
+    EXPECT_EQ(visibleCursorPixels(display.name(), 512, 384), 0) << sdl.name << ": the cursor shows";
     ProcessResult key = runProcess({"/usr/bin/xdotool", "key", "Escape"}, {display.env()});
     EXPECT_EQ(key.exitCode, 0) << key.err;
     ProcessResult r = demo.finish(30);
@@ -110,7 +109,8 @@ TEST(SdlCompat, ALostDisplayEndsTheDemoWithOneLineAndStatusOne) {
   for (const Sdl& sdl : bothSdls()) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
-    const std::string name = display.env().substr(8);
+    // A copy: the server forgets its name when it stops.
+    const std::string name = display.name();
     // The music line says prepare is done; the main loop is running after it.
     Child demo({DEMO_EXE}, with({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env),
                BUILD_DIR);
