@@ -134,6 +134,10 @@ std::string describe(int status) {
   return "an unknown end";
 }
 
+// ".mp4" or ".mkv", the only endings the options take: the parts and the
+// joined file keep the final file's container.
+std::string videoEnding(const CaptureOptions& o) { return o.videoFile.substr(o.videoFile.size() - 4); }
+
 // The segments' videos [0, count) joined without re-encoding, the music
 // muxed once from the span's first frame, written beside the final file and
 // renamed over it only once complete.
@@ -158,8 +162,7 @@ bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t cou
       return false;
     }
   }
-  const std::string ending = o.videoFile.substr(o.videoFile.size() - 4);
-  const std::string joined = workDir + "/joined" + ending;
+  const std::string joined = workDir + "/joined" + videoEnding(o);
   std::vector<std::string> args = {"-f", "concat", "-i", ffmpegFile(list)};
   if (!music.empty()) {
     std::vector<std::string> m = musicArguments(music, audioStart, audioStart + frames / o.fps, 1);
@@ -239,9 +242,10 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   std::vector<Job> jobs(count);
   std::string error;
   bool failed = false;
+  const std::string partEnding = video ? videoEnding(o) : "";
   for (size_t k = 0; k < count && !failed && !gStop; ++k) {
     char name[64];
-    snprintf(name, sizeof name, "/part-%03zu%s", k, video ? o.videoFile.substr(o.videoFile.size() - 4).c_str() : "");
+    snprintf(name, sizeof name, "/part-%03zu%s", k, partEnding.c_str());
     std::string segmentFile = sheet ? workDir : video ? workDir + name : "";
     if (!startJob(jobs[k], k, argc, argv, plan, segmentFile, threads, error)) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());
