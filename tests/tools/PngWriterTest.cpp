@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 TEST(PngWriter, RowsComeBackTopDownAndEqualPicturesGiveEqualFiles) {
   TempDir dir("png");
@@ -30,7 +24,7 @@ TEST(PngWriter, RowsComeBackTopDownAndEqualPicturesGiveEqualFiles) {
   EXPECT_EQ(back, rgb);
   EXPECT_EQ(rw, w);
   EXPECT_EQ(rh, h);
-  EXPECT_EQ(bytesOf(dir / "a.png"), bytesOf(dir / "b.png"));
+  EXPECT_EQ(readFile(dir / "a.png"), readFile(dir / "b.png"));
 }
 
 TEST(PngWriter, FailuresAreReportedNotWritten) {
@@ -46,7 +40,7 @@ TEST(PngWriter, AFileThatIsNoWholePngIsNotReadAndLeavesTheOutputsAlone) {
   std::ofstream(dir / "text.png") << "not a picture";
   // A real header and the start of the pixels: the read fails part way.
   ASSERT_TRUE(writePngFile(dir / "whole.png", 16, 16, std::vector<uint8_t>(16 * 16 * 3, 200)));
-  const std::string whole = bytesOf(dir / "whole.png");
+  const std::string whole = readFile(dir / "whole.png");
   std::ofstream(dir / "cut.png", std::ios::binary) << whole.substr(0, whole.size() - 20);
   for (const char* name : {"missing.png", "text.png", "cut.png"}) {
     int w = 7, h = 9;

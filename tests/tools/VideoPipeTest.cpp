@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "tests/support/Ffmpeg.h"
+#include "tests/support/Files.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -106,8 +106,7 @@ TEST(VideoPipe, SameFramesGiveTheSameBytes) {
     ASSERT_TRUE(pipe.open(file, W, H, 10.0, track, 0.0, 0.5, error)) << error;
     for (int k = 0; k < 5; ++k) ASSERT_TRUE(pipe.write(frame(k)));
     ASSERT_TRUE(pipe.close());
-    std::ifstream f(file, std::ios::binary);
-    bytes[run].assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    bytes[run] = readFile(file);
   }
   EXPECT_FALSE(bytes[0].empty());
   EXPECT_EQ(bytes[0], bytes[1]);
