@@ -38,7 +38,7 @@
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "tools/capture/VirtualTicks.h"
+#include "runtime/FrameGrid.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "runtime/FrameGrid.h"
+
 DemoClock* gClock = nullptr;
 uint32_t gHalfBeatCount = 0;
 uint32_t gBeatCount = 0;
@@ -29,7 +31,7 @@ void DemoClock::advance() {
   // elapsed count. Converted as unsigned so it never goes negative.
   uint32_t now = ticks();
   uint32_t elapsed = now - lastTicks;
-  frameDelta = static_cast<float>(elapsed) * 0.001f * speed;
+  frameDelta = clockStep(elapsed, speed);
   lastTicks = now;
 
   syncValue = 0.0f;

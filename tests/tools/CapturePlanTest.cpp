@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/DemoClock.h"
+#include "runtime/FrameGrid.h"
 #include "tools/capture/CaptureOptions.h"
-#include "tools/capture/VirtualTicks.h"
 
 namespace {
 
@@ -21,29 +20,6 @@ bool plan(std::vector<std::string> args, CapturePlan& p, std::string& error, int
     return false;
   }
   return planCapture(o, jobs, jobsGiven, p, error);
-}
-
-TEST(CapturePlan, TheGridTimesAreTheClocksOwnSumUpToTheEndOfTheShow) {
-  // The clock itself on the same tick seam: every frame's time must match,
-  // and the replay must stop exactly where the clock's next advance passes
-  // 180 s (running that advance here would end the test process).
-  for (double fps : {30.0, 7.0, 29.97, 0.5}) {
-    std::vector<float> times = clockTimesOnGrid(fps);
-    ASSERT_GE(times.size(), 2u);
-    setVirtualFps(fps);
-    gHalfBeatCount = gBeatCount = 0;
-    DemoClock clock;
-    clock.ticks = virtualTicks;
-    clock.start();
-    for (size_t n = 0; n < times.size(); ++n) {
-      ASSERT_EQ(clock.time, times[n]) << fps << " fps, frame " << n;
-      ASSERT_LE(clock.time, DemoEndTime) << fps << " fps, frame " << n;
-      if (n + 1 < times.size()) clock.advance();
-    }
-    const uint32_t next = gridTicks(fps, times.size()) - clock.lastTicks;
-    EXPECT_GT(clock.time + static_cast<float>(next) * 0.001f, DemoEndTime) << fps << " fps";
-  }
-  gHalfBeatCount = gBeatCount = 0;
 }
 
 struct SpanCase {

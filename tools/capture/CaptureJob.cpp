@@ -14,6 +14,7 @@
 #include "gpu/RenderTarget.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
+#include "runtime/FrameGrid.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
@@ -21,7 +22,6 @@
 #include "tools/capture/PngWriter.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/VideoPipe.h"
-#include "tools/capture/VirtualTicks.h"
 
 namespace {
 

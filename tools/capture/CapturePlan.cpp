@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "runtime/DemoClock.h"
+#include "runtime/FrameGrid.h"
 #include "tools/capture/CaptureOptions.h"
-#include "tools/capture/VirtualTicks.h"
 
 namespace {
 
@@ -77,21 +77,6 @@ int defaultJobCount(int cores) {
   // About two cores per job: each job has its own update and vertex work on
   // its main thread, its own encoder, and a share of llvmpipe's threads.
   return std::max(1, std::min(16, cores / 2));
-}
-
-std::vector<float> clockTimesOnGrid(double fps) {
-  // The same single-precision steps as DemoClock::advance at speed 1, read
-  // for read on the same grid: time + float(elapsed) * 0.001f * 1.0f.
-  std::vector<float> times;
-  float time = 0.0f;
-  const float speed = 1.0f;
-  for (uint64_t n = 0;; ++n) {
-    times.push_back(time);
-    uint32_t elapsed = gridTicks(fps, n + 1) - gridTicks(fps, n);
-    time = time + static_cast<float>(elapsed) * 0.001f * speed;
-    if (time > DemoEndTime) break;
-  }
-  return times;
 }
 
 std::vector<double> sheetTimes(double every) {

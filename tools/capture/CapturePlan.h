@@ -58,10 +58,6 @@ struct CapturePlan {
 // Jobs the machine runs well side by side: from its core count.
 int defaultJobCount(int cores);
 
-// Demo time of every frame up to the show's end as the clock sums it:
-// element n is the clock's time while frame n renders.
-std::vector<float> clockTimesOnGrid(double fps);
-
 // False with a one-line reason for options whose plan is empty or cannot be
 // split as asked (a usage error, like a bad option). `jobs` is the number of
 // segments wanted (at least 1); the plan may use fewer when there are fewer

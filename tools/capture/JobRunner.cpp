@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/FrameGrid.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CapturePlan.h"
 #include "tools/capture/ContactSheet.h"

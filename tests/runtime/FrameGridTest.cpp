@@ -1,14 +1,15 @@
-#include "tools/capture/VirtualTicks.h"
+#include "runtime/FrameGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "runtime/DemoClock.h"
 
 namespace {
 
-TEST(VirtualTicks, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
+TEST(FrameGrid, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
   const double rates[] = {30.0, 60.0, 7.0, 29.97, 144.0};
   for (double fps : rates) {
     setVirtualFps(fps);
@@ -29,7 +30,7 @@ TEST(VirtualTicks, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
   }
 }
 
-TEST(VirtualTicks, ExactMultiplesLandOnTheMillisecond) {
+TEST(FrameGrid, ExactMultiplesLandOnTheMillisecond) {
   EXPECT_EQ(gridTicks(30.0, 1), 33u);
   EXPECT_EQ(gridTicks(30.0, 2), 66u);
   EXPECT_EQ(gridTicks(30.0, 3), 100u);
@@ -38,7 +39,7 @@ TEST(VirtualTicks, ExactMultiplesLandOnTheMillisecond) {
   EXPECT_EQ(gridTicks(60.0, 10800), 180000u);
 }
 
-TEST(VirtualTicks, TheClockAdvancesByTheGridThroughItsSeam) {
+TEST(FrameGrid, TheClockAdvancesByTheGridThroughItsSeam) {
   setVirtualFps(30.0);
   DemoClock clock;
   clock.ticks = virtualTicks;
@@ -52,6 +53,29 @@ TEST(VirtualTicks, TheClockAdvancesByTheGridThroughItsSeam) {
   EXPECT_NEAR(clock.time, 10.0f, 1e-3f);
 }
 
+TEST(FrameGrid, TheGridTimesAreTheClocksOwnSumUpToTheEndOfTheShow) {
+  // The clock itself on the same tick seam: every frame's time must match,
+  // and the replay must stop exactly where the clock's next advance passes
+  // 180 s (running that advance here would end the test process).
+  for (double fps : {30.0, 7.0, 29.97, 0.5}) {
+    std::vector<float> times = clockTimesOnGrid(fps);
+    ASSERT_GE(times.size(), 2u);
+    setVirtualFps(fps);
+    gHalfBeatCount = gBeatCount = 0;
+    DemoClock clock;
+    clock.ticks = virtualTicks;
+    clock.start();
+    for (size_t n = 0; n < times.size(); ++n) {
+      ASSERT_EQ(clock.time, times[n]) << fps << " fps, frame " << n;
+      ASSERT_LE(clock.time, DemoEndTime) << fps << " fps, frame " << n;
+      if (n + 1 < times.size()) clock.advance();
+    }
+    const uint32_t next = gridTicks(fps, times.size()) - clock.lastTicks;
+    EXPECT_GT(clock.time + clockStep(next, 1.0f), DemoEndTime) << fps << " fps";
+  }
+  gHalfBeatCount = gBeatCount = 0;
+}
+
 struct GridCase {
   double fps;
   double seconds;
@@ -59,7 +83,7 @@ struct GridCase {
   uint64_t nearest;  // frame nearest to it
 };
 
-TEST(VirtualTicks, FramesAreFoundOnTheMillisecondGrid) {
+TEST(FrameGrid, FramesAreFoundOnTheMillisecondGrid) {
   const GridCase cases[] = {
       {30.0, 0.0, 0, 0},          // the show's first frame
       {30.0, 0.1, 3, 3},          // exactly on frame 3 (100 ms)

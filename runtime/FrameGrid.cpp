@@ -1,6 +1,8 @@
-#include "tools/capture/VirtualTicks.h"
+#include "runtime/FrameGrid.h"
 
 #include <cmath>
+
+#include "runtime/DemoClock.h"
 
 static double gVirtualFps = 60.0;
 static uint64_t gReads = 0;
@@ -35,4 +37,16 @@ uint64_t nearestFrame(double fps, double seconds) {
   double before = seconds * 1000.0 - gridTicks(fps, after - 1);
   double past = gridTicks(fps, after) - seconds * 1000.0;
   return before <= past ? after - 1 : after;
+}
+
+std::vector<float> clockTimesOnGrid(double fps) {
+  // Read for read what DemoClock::advance sums on the same grid.
+  std::vector<float> times;
+  float time = 0.0f;
+  for (uint64_t n = 0;; ++n) {
+    times.push_back(time);
+    time = time + clockStep(gridTicks(fps, n + 1) - gridTicks(fps, n), 1.0f);
+    if (time > DemoEndTime) break;
+  }
+  return times;
 }
