@@ -20,13 +20,7 @@
 
 namespace {
 
-class ManifestTest : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    production();
-  }
-};
+using ManifestTest = ProductionTest;
 
 std::string shaderSource(GLuint shader) {
   GLint length = 0;

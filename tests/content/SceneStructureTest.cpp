@@ -17,17 +17,11 @@
 #include "scene/LightNode.h"
 #include "scene/MeshNode.h"
 #include "tests/content/Production.h"
-#include "tests/support/GLTest.h"
 
 namespace {
 
-class SceneStructureTest : public GLTest {
+class SceneStructureTest : public ProductionTest {
  protected:
-  Demo* demo = nullptr;
-  void SetUp() override {
-    GLTest::SetUp();
-    demo = production();
-  }
   SceneNode* root(int scene, size_t call = 0) {
     std::vector<Layer*> layers = layersOfScene(demo, scene);
     return call < layers.size() ? layers[call]->root : nullptr;

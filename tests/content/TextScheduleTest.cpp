@@ -9,19 +9,11 @@
 #include "animation/Translation.h"
 #include "runtime/DemoClock.h"
 #include "tests/content/Production.h"
-#include "tests/support/GLTest.h"
 #include "text/TextOverlay.h"
 
 namespace {
 
-class TextScheduleTest : public GLTest {
- protected:
-  Demo* demo = nullptr;
-  void SetUp() override {
-    GLTest::SetUp();
-    demo = production();
-  }
-};
+using TextScheduleTest = ProductionTest;
 
 struct Line {
   const char* text;

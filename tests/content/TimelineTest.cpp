@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "tests/content/Production.h"
-#include "tests/support/GLTest.h"
 
 namespace {
 
-class TimelineTest : public GLTest {
- protected:
-  Demo* demo = nullptr;
-  void SetUp() override {
-    GLTest::SetUp();
-    demo = production();
-  }
-};
+using TimelineTest = ProductionTest;
 
 struct Windows {
   int scene;
