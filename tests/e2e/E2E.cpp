@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/capture/PngWriter.h"
+#include "capture/PngWriter.h"
 
 PrivateDisplay::PrivateDisplay() {
   std::string error;

@@ -13,7 +13,7 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
-#include "tools/capture/XvfbServer.h"
+#include "capture/XvfbServer.h"
 
 // The capture's private Xvfb server, started for one test (it prints why
 // when it cannot start, and ok() is false); stopped when the object goes away.

@@ -7,7 +7,7 @@
 
 #include "gpu/RenderTarget.h"
 #include "runtime/Window.h"
-#include "tools/capture/PngWriter.h"
+#include "capture/PngWriter.h"
 
 void ensureGLContext() {
   static bool open = false;

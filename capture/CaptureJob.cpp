@@ -1,4 +1,4 @@
-#include "tools/capture/CaptureJob.h"
+#include "capture/CaptureJob.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
@@ -18,10 +18,10 @@
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
-#include "tools/capture/FrameReadback.h"
-#include "tools/capture/PngWriter.h"
-#include "tools/capture/ProgressBar.h"
-#include "tools/capture/VideoPipe.h"
+#include "capture/FrameReadback.h"
+#include "capture/PngWriter.h"
+#include "capture/ProgressBar.h"
+#include "capture/VideoPipe.h"
 
 namespace {
 

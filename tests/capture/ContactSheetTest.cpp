@@ -1,4 +1,4 @@
-#include "tools/capture/ContactSheet.h"
+#include "capture/ContactSheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/capture/PngWriter.h"
+#include "capture/PngWriter.h"
 
 #include <png.h>
 #include <zlib.h>

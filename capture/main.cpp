@@ -21,10 +21,10 @@
 #include <string>
 
 #include "audio/Sound.h"
-#include "tools/capture/CaptureJob.h"
-#include "tools/capture/CaptureOptions.h"
-#include "tools/capture/CapturePlan.h"
-#include "tools/capture/JobRunner.h"
+#include "capture/CaptureJob.h"
+#include "capture/CaptureOptions.h"
+#include "capture/CapturePlan.h"
+#include "capture/JobRunner.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/capture/CapturePlan.h"
+#include "capture/CapturePlan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/FrameGrid.h"
-#include "tools/capture/CaptureOptions.h"
+#include "capture/CaptureOptions.h"
 
 namespace {
 

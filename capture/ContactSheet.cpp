@@ -1,11 +1,11 @@
-#include "tools/capture/ContactSheet.h"
+#include "capture/ContactSheet.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "tools/capture/CapturePlan.h"
-#include "tools/capture/PngWriter.h"
+#include "capture/CapturePlan.h"
+#include "capture/PngWriter.h"
 
 namespace {
 

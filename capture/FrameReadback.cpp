@@ -1,4 +1,4 @@
-#include "tools/capture/FrameReadback.h"
+#include "capture/FrameReadback.h"
 
 #include <GL/glew.h>
 

@@ -1,4 +1,4 @@
-#include "tools/capture/JobRunner.h"
+#include "capture/JobRunner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "runtime/FrameGrid.h"
-#include "tools/capture/CaptureOptions.h"
-#include "tools/capture/CapturePlan.h"
-#include "tools/capture/ContactSheet.h"
-#include "tools/capture/ProgressBar.h"
-#include "tools/capture/VideoPipe.h"
-#include "tools/capture/XvfbServer.h"
+#include "capture/CaptureOptions.h"
+#include "capture/CapturePlan.h"
+#include "capture/ContactSheet.h"
+#include "capture/ProgressBar.h"
+#include "capture/VideoPipe.h"
+#include "capture/XvfbServer.h"
 
 extern char** environ;
 

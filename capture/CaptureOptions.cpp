@@ -1,4 +1,4 @@
-#include "tools/capture/CaptureOptions.h"
+#include "capture/CaptureOptions.h"
 
 #include <algorithm>
 #include <cerrno>

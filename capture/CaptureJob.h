@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tools/capture/CapturePlan.h"
+#include "capture/CapturePlan.h"
 
 struct JobOutputs {
   std::string pngDir;     // a span's frames or the stills, under their final names

@@ -1,4 +1,4 @@
-#include "tools/capture/VideoPipe.h"
+#include "capture/VideoPipe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/capture/VideoPipe.h"
+#include "capture/VideoPipe.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/capture/CaptureOptions.h"
+#include "capture/CaptureOptions.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "tools/capture/ProgressBar.h"
+#include "capture/ProgressBar.h"
 
 #include <time.h>
 #include <unistd.h>
