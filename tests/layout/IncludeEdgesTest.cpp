@@ -4,6 +4,8 @@
 // include names its file from the tree's root, every source folder has a row
 // and every entry names something that exists. The checker itself is run on
 // a small fixture tree first, so a checker that sees nothing cannot pass.
+// The folder list above the table must name every top-level folder, so that
+// a folder moved or added shows in the layout users read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +124,35 @@ std::vector<std::string> findViolations(const fs::path& root, const Allowed& all
   return faults;
 }
 
+// The "    name/   what it holds" lines of the layout section.
+std::set<std::string> readListedFolders(const std::string& readme) {
+  std::set<std::string> folders;
+  std::istringstream lines(readme);
+  std::string line;
+  bool inLayout = false;
+  const std::regex listed("^    ([A-Za-z0-9_-]+)/\\s");
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (line.rfind("## ", 0) == 0) inLayout = line == "## Layout";
+    if (inLayout && std::regex_search(line, match, listed)) folders.insert(match[1]);
+  }
+  return folders;
+}
+
+// One line per top-level folder the list leaves out or names wrongly. Build
+// trees and hidden folders are not the layout's.
+std::vector<std::string> findUnlisted(const fs::path& root, const std::set<std::string>& listed) {
+  std::vector<std::string> faults;
+  for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || name[0] == '.' || fs::exists(top.path() / "CMakeCache.txt")) continue;
+    if (!listed.count(name)) faults.push_back(name + "/ is missing from the README's layout list");
+  }
+  for (const std::string& name : listed)
+    if (!fs::is_directory(root / name)) faults.push_back("README: the layout list names " + name + "/, which does not exist");
+  return faults;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& l : lines) all += l + "\n";
@@ -172,6 +203,30 @@ TEST(IncludeEdges, CheckerReportsEveryKindOfFaultInAFixtureTree) {
       "top/Top.h: includes \"tests/Helper.h\", which the README does not allow top",
   };
   EXPECT_EQ(faults, expected) << joined(faults);
+}
+
+TEST(IncludeEdges, TheFolderListCheckerReportsMissingAndStaleFolders) {
+  TempDir dir("layout-list");
+  const fs::path root = dir.path();
+  for (const char* d : {"engine", "program", "moved", ".hidden", "build-x"}) fs::create_directories(root / d);
+  std::ofstream(root / "build-x" / "CMakeCache.txt") << "";
+  const std::set<std::string> listed = readListedFolders(
+      "## Layout\n\n    engine/     the engine\n    program/    a program\n    old/        moved away\n"
+      "  indented/ not a list line\n## Later\n    moved/      another section\n");
+  EXPECT_EQ(listed, (std::set<std::string>{"engine", "program", "old"}));
+  std::vector<std::string> faults = findUnlisted(root, listed);
+  std::sort(faults.begin(), faults.end());
+  const std::vector<std::string> expected = {
+      "README: the layout list names old/, which does not exist",
+      "moved/ is missing from the README's layout list",
+  };
+  EXPECT_EQ(faults, expected) << joined(faults);
+}
+
+TEST(IncludeEdges, TheReadmesFolderListNamesEveryTopLevelFolder) {
+  const fs::path root = SOURCE_DIR;
+  const std::vector<std::string> faults = findUnlisted(root, readListedFolders(readFile(root / "README.md")));
+  EXPECT_TRUE(faults.empty()) << "list the folder in the README's layout section, or drop the line:\n" << joined(faults);
 }
 
 TEST(IncludeEdges, TheTreeIncludesOnlyWhatTheReadmeAllows) {
