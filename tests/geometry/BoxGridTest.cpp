@@ -111,9 +111,9 @@ TEST_F(BoxGridTest, BoxFacesCarryTheirNormalTangentAndTexture) {
 
 TEST_F(BoxGridTest, BoxLeavesItsMaterialAppliedButBlendingOff) {
   ClockDriver clock;
-  registerTestProgram(7, "void main() { gl_Position = ftransform(); }",
+  registerTestProgram(HeightmapLineProgram, "void main() { gl_Position = ftransform(); }",
                       "uniform float time, riverness, alpha; void main() { gl_FragColor = vec4(time + riverness + alpha); }");
-  TerrainMaterial wire(true, 7, Vector3{1, 1, 1, 1});
+  TerrainMaterial wire(true, HeightmapLineProgram, Vector3{1, 1, 1, 1});
   Box box(&wire);
   Grid grid(&wire, 2, 10);
   GLint mode[2] = {};
@@ -127,7 +127,7 @@ TEST_F(BoxGridTest, BoxLeavesItsMaterialAppliedButBlendingOff) {
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   glGetIntegerv(GL_POLYGON_MODE, mode);
   EXPECT_EQ(mode[0], GL_FILL) << "the grid releases its material";
-  gShaders.programs.erase(7);
+  gShaders.programs.erase(HeightmapLineProgram);
 }
 
 // The grid lies in y = 0; a quarter turn about x shows it face-on to the

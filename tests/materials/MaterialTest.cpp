@@ -34,7 +34,6 @@ const char* FragmentSource =
     "}\n";
 
 const int MaterialProgram = 40;
-const int DepthProgram = 951;
 
 GLint activeUnit() { return glInteger(GL_ACTIVE_TEXTURE) - GL_TEXTURE0; }
 
@@ -68,7 +67,7 @@ class MaterialTest : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     program = registerTestProgram(MaterialProgram, VertexSource, FragmentSource);
-    depthProgram = registerTestProgram(DepthProgram, VertexSource, FragmentSource);
+    depthProgram = registerTestProgram(DepthPassProgram, VertexSource, FragmentSource);
     glGenTextures(3, textures);
     for (GLuint t : textures) {
       glBindTexture(GL_TEXTURE_2D, t);
@@ -215,7 +214,7 @@ TEST_F(MaterialTest, TerrainUniformsGoToTheDepthProgramInTheDepthPass) {
   gShaders.depthPass = true;
   t.apply();
   EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(depthProgram));
-  EXPECT_NEAR(uniformValue(DepthProgram, "time"), 0.25f, 1e-6);
+  EXPECT_NEAR(uniformValue(DepthPassProgram, "time"), 0.25f, 1e-6);
   t.release();
   gShaders.depthPass = false;
   t.apply();
@@ -311,22 +310,22 @@ TEST_F(MaterialTest, ParallaxMapBindsBumpSetAndWaveUniforms) {
   gTextures.registerTexture(13, textures[2]);
   glDisable(GL_BLEND);
   ParallaxMap p(0.1f, 0.2f, 0.3f, 0.4f);
-  EXPECT_EQ(p.programId, 6);
-  registerTestProgram(6, VertexSource, FragmentSource);
+  EXPECT_EQ(p.programId, TerrainProgram);
+  registerTestProgram(TerrainProgram, VertexSource, FragmentSource);
   glColor3f(0, 0, 0);
   drawFrame(p, 500);
   EXPECT_NEAR(p.localTime, 0.5f, 1e-6) << "advanced in the depth pass only";
   p.apply();
-  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[6]));
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[TerrainProgram]));
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
   EXPECT_EQ(glInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
   EXPECT_EQ(activeUnit(), 2);
   EXPECT_EQ(boundTexture2D(0), static_cast<GLint>(textures[0]));
   EXPECT_EQ(boundTexture2D(1), static_cast<GLint>(textures[0])) << "normal map is slot 4 too";
   EXPECT_EQ(boundTexture2D(2), static_cast<GLint>(textures[2]));
-  EXPECT_NEAR(uniformValue(6, "time"), 0.5f, 1e-6);
-  EXPECT_NEAR(uniformValue(6, "waveFreq"), 0.1f, 1e-6);
-  EXPECT_NEAR(uniformValue(6, "waveAmp"), 1.9f, 1e-6);
+  EXPECT_NEAR(uniformValue(TerrainProgram, "time"), 0.5f, 1e-6);
+  EXPECT_NEAR(uniformValue(TerrainProgram, "waveFreq"), 0.1f, 1e-6);
+  EXPECT_NEAR(uniformValue(TerrainProgram, "waveAmp"), 1.9f, 1e-6);
   GLfloat colour[4] = {};
   glGetFloatv(GL_CURRENT_COLOR, colour);
   EXPECT_EQ(colour[0], 1.0f);
@@ -337,7 +336,7 @@ TEST_F(MaterialTest, ParallaxMapBindsBumpSetAndWaveUniforms) {
   EXPECT_EQ(shininess, 32.0f);
   p.release();
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
-  gShaders.programs.erase(6);
+  gShaders.programs.erase(TerrainProgram);
 }
 
 }  // namespace

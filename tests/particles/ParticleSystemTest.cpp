@@ -41,9 +41,9 @@ class ParticleSystemTest : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    registerTestProgram(2, ColourVertex, ColourFragment);
-    registerTestProgram(953, ColourVertex, ColourFragment);
-    registerTestProgram(951, ColourVertex, ColourFragment);
+    registerTestProgram(SpriteProgram, ColourVertex, ColourFragment);
+    registerTestProgram(DepthPassSpriteProgram, ColourVertex, ColourFragment);
+    registerTestProgram(DepthPassProgram, ColourVertex, ColourFragment);
     gShaders.depthPass = false;
   }
   void TearDown() override {
@@ -366,7 +366,7 @@ TEST_F(ParticleSystemTest, QuadsFaceTheViewer) {
 TEST_F(ParticleSystemTest, SpritesAreTheirStripTrianglesInPoolOrder) {
   // Feedback reports the texture coordinate the vertex stage writes; the
   // fragment stage must read it or the linker drops it.
-  registerTestProgram(2,
+  registerTestProgram(SpriteProgram,
                       "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color;"
                       " gl_TexCoord[0] = gl_MultiTexCoord0; }\n",
                       "void main() { gl_FragColor = gl_Color + 0.001 * gl_TexCoord[0]; }\n");
@@ -463,7 +463,8 @@ TEST_F(ParticleSystemTest, BlendingPerPassAndStateAfterEnd) {
     EXPECT_EQ(glInteger(GL_BLEND_DST), static_cast<GLint>(c.wantDst));
     EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GL_FALSE);
     EXPECT_EQ(glInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
-    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? 953 : 2]));
+    const int selected = c.depthPass ? DepthPassSpriteProgram : SpriteProgram;
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[selected]));
     ps.draw();
     ps.updated = true;
     ps.end();
@@ -472,7 +473,7 @@ TEST_F(ParticleSystemTest, BlendingPerPassAndStateAfterEnd) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
     // useProgram(0) in the depth pass selects the depth program instead.
-    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? 951 : 0]));
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? DepthPassProgram : 0]));
     gShaders.depthPass = false;
   }
 }

@@ -128,6 +128,8 @@ TEST_F(BloomNodeTest, ConstructionMakesTargetsSlotsAndPrograms) {
                                  gStage->combinedTarget};
   for (int i = 1; i < 7; ++i) EXPECT_LT(order[i - 1]->framebuffer, order[i]->framebuffer) << i;
 
+  // The numbers themselves, not their names: the depth pre-pass substitutes
+  // by number and these are the ones the stage owns.
   for (int id : {100, 101, 102, 103, 104, 951, 952, 953, 954, 955})
     EXPECT_TRUE(glIsProgram(gShaders.program(id))) << id;
 }

@@ -17,7 +17,7 @@ namespace {
 
 const char* ColourVertex = "void main() { gl_Position = ftransform(); gl_FrontColor = gl_Color; }\n";
 const char* ColourFragment = "void main() { gl_FragColor = gl_Color; }\n";
-// Flat colour from the material, as the production's program 11 does.
+// Flat colour from the material, as the production's FlatProgram does.
 const char* MaterialFragment = "void main() { gl_FragColor = gl_FrontMaterial.diffuse; }\n";
 
 struct Matrices {
@@ -41,8 +41,8 @@ class ScreenQuadTest : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    registerTestProgram(11, ColourVertex, ColourFragment);
-    registerTestProgram(951, ColourVertex, ColourFragment);
+    registerTestProgram(FlatProgram, ColourVertex, ColourFragment);
+    registerTestProgram(DepthPassProgram, ColourVertex, ColourFragment);
     gShaders.depthPass = false;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -95,7 +95,7 @@ TEST_F(ScreenQuadTest, ColourPassRestoresMatricesAndSetsDepthTestByFlag) {
 }
 
 TEST_F(ScreenQuadTest, ScreenQuadCoversTheWholeWindow) {
-  registerTestProgram(11, ColourVertex, MaterialFragment);
+  registerTestProgram(FlatProgram, ColourVertex, MaterialFragment);
   Diffuse grey(11, Vector3{0.95f, 0.95f, 0.95f, 1});
   ScreenQuad quad(&grey, false);
   glClearColor(0, 0, 1, 1);
@@ -217,7 +217,7 @@ TEST_F(ScreenQuadTest, FaderRunsOnceAndThenStopsDrawing) {
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "begin and end do nothing once finished";
   // The material was applied and nothing undid it.
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
-  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[11]));
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[FlatProgram]));
 }
 
 TEST_F(ScreenQuadTest, FaderUpdateVisitsNoChildrenAndLeavesTheFlag) {

@@ -27,8 +27,8 @@ class StarBeamTest : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    sprite = registerTestProgram(2, ColourVertex, ColourFragment);
-    depthSprite = registerTestProgram(953, ColourVertex, ColourFragment);
+    sprite = registerTestProgram(SpriteProgram, ColourVertex, ColourFragment);
+    depthSprite = registerTestProgram(DepthPassSpriteProgram, ColourVertex, ColourFragment);
     gShaders.depthPass = false;
   }
   void TearDown() override {
@@ -215,7 +215,7 @@ TEST_F(StarBeamTest, StarBlendingPerPassAndStateAfterEnd) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
     // useProgram(0) in the depth pass selects the depth program instead.
-    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? 951 : 0]));
+    EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.depthPass ? DepthPassProgram : 0]));
   }
 }
 

@@ -70,10 +70,10 @@ const float Black[] = {0, 0, 0};
 // pass that writes alpha below 1 would mix in the target's old contents.
 TEST_F(PostShader, PostPassesWriteOpaqueResultsEvenWithBlendingLeftOn) {
   GLuint grey = solid(0.5f, 0.5f, 0.5f), white = solid(1, 1, 1);
-  for (int id : {100, 101, 102, 103, 952}) {
+  for (int id : {BrightPassProgram, BlurRowsProgram, BlurColsProgram, CopyProgram, DofCompositeProgram}) {
     GLuint program = loadDemoProgram(id);
     ASSERT_NE(program, 0u);
-    std::vector<GLuint> sources = {id == 100 ? white : grey, grey, white};
+    std::vector<GLuint> sources = {id == BrightPassProgram ? white : grey, grey, white};
     Picture plain = pass(program, sources, Black, false);
     Picture blended = pass(program, sources, Red, true);
     for (int y = 16; y < Size; y += 48)
@@ -86,7 +86,7 @@ TEST_F(PostShader, PostPassesWriteOpaqueResultsEvenWithBlendingLeftOn) {
 }
 
 TEST_F(PostShader, BrightPassKeepsOnlyLightNearTheCutoff) {
-  GLuint program = loadDemoProgram(100);
+  GLuint program = loadDemoProgram(BrightPassProgram);
   ASSERT_NE(program, 0u);
   GLuint split = makeTexture(64, 64, [](int x, int, float* c) { c[0] = c[1] = c[2] = x < 32 ? 0.5f : 1.0f; });
   Picture p = pass(program, {split}, Black, false);
@@ -102,7 +102,7 @@ TEST_F(PostShader, SeparableBlurPreservesLevelAndSpreadsSymmetrically) {
     int id;
     bool rows;
   };
-  for (Case c : {Case{101, true}, Case{102, false}}) {
+  for (Case c : {Case{BlurRowsProgram, true}, Case{BlurColsProgram, false}}) {
     GLuint program = loadDemoProgram(c.id);
     ASSERT_NE(program, 0u);
     GLuint flat = solid(0.6f, 0.6f, 0.6f);
@@ -138,7 +138,7 @@ TEST_F(PostShader, SeparableBlurPreservesLevelAndSpreadsSymmetrically) {
 // In focus (sharpness 1) the composite shows the scene; blurred (0) the
 // blurred picture; and bright blurred light still glows over a sharp scene.
 TEST_F(PostShader, DepthOfFieldFollowsTheSharpnessPicture) {
-  GLuint program = loadDemoProgram(952);
+  GLuint program = loadDemoProgram(DofCompositeProgram);
   ASSERT_NE(program, 0u);
   GLuint scene = solid(0.8f, 0.1f, 0.1f), blurred = solid(0.1f, 0.1f, 0.5f);
   GLuint sharpness = makeTexture(64, 64, [](int x, int, float* c) { c[0] = c[1] = c[2] = x < 32 ? 1.0f : 0.0f; });
@@ -183,7 +183,7 @@ int changedPixels(const Picture& p, const float* clear) {
 // between effects almost every fragment must be discarded; at a scene cut
 // whole rows are torn.
 TEST_F(PostShader, FinalPassWritesOnlyWhereItAddsAnEffect) {
-  GLuint program = loadDemoProgram(955);
+  GLuint program = loadDemoProgram(FinalPassProgram);
   ASSERT_NE(program, 0u);
   GLuint scene = solid(0.2f, 0.2f, 0.9f), cloud = solid(0.7f, 0.7f, 0.7f);
   GLuint noise = makeNoiseVolume();

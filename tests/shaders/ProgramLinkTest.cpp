@@ -46,25 +46,26 @@ TEST_F(ProgramLink, EveryUniformTheEngineSetsIsActive) {
     std::vector<std::string> uniforms;
   };
   const Case cases[] = {
-      {2, {"colorMap", "alphaMap"}},
-      {3, {"colorMap", "lightPosition", "lightColor"}},
-      {4, {"colorMap", "time"}},
-      {6, {"colorMap", "normalMap", "heightMap", "time", "waveFreq", "waveAmp", "lightPosition", "lightColor"}},
-      {7, {"colorMap"}},
-      {8, {"colorMap", "alphaMap", "noiseMap", "time", "riverness", "winterness"}},
-      {9, {"alphaMap", "riverness", "alpha"}},
-      {100, {"colorMap", "luminanceCutoff"}},
-      {101, {"colorMap"}},
-      {102, {"colorMap"}},
-      {103, {"colorMap"}},
-      {951, {"focus"}},
-      {952, {"colorMap", "normalMap", "heightMap"}},
-      {953, {"focus", "alphaMap"}},
-      {954, {"focus", "alphaMap", "riverness"}},
+      {SpriteProgram, {"colorMap", "alphaMap"}},
+      {LitSolidProgram, {"colorMap", "lightPosition", "lightColor"}},
+      {TextProgram, {"colorMap", "time"}},
+      {TerrainProgram,
+       {"colorMap", "normalMap", "heightMap", "time", "waveFreq", "waveAmp", "lightPosition", "lightColor"}},
+      {SkyProgram, {"colorMap"}},
+      {HeightmapProgram, {"colorMap", "alphaMap", "noiseMap", "time", "riverness", "winterness"}},
+      {HeightmapLineProgram, {"alphaMap", "riverness", "alpha"}},
+      {BrightPassProgram, {"colorMap", "luminanceCutoff"}},
+      {BlurRowsProgram, {"colorMap"}},
+      {BlurColsProgram, {"colorMap"}},
+      {CopyProgram, {"colorMap"}},
+      {DepthPassProgram, {"focus"}},
+      {DofCompositeProgram, {"colorMap", "normalMap", "heightMap"}},
+      {DepthPassSpriteProgram, {"focus", "alphaMap"}},
+      {DepthPassHeightmapProgram, {"focus", "alphaMap", "riverness"}},
       // The final pass's binder also hands it the slot 4 image and the noise
       // volume; it reads neither (a fetch there is paid on every pixel of
       // the picture), so those two sets are no-ops.
-      {955, {"colorMap", "time"}},
+      {FinalPassProgram, {"colorMap", "time"}},
   };
   for (const Case& c : cases) {
     GLuint program = loadDemoProgram(c.id);
@@ -79,7 +80,7 @@ TEST_F(ProgramLink, EveryUniformTheEngineSetsIsActive) {
 // It must be active (location -1 is an error there), and never location 0,
 // which aliases the vertex position and would emit a vertex per tangent.
 TEST_F(ProgramLink, TangentIsAnActiveAttributeAwayFromTheVertexSlot) {
-  for (int id : {3, 6}) {
+  for (int id : {LitSolidProgram, TerrainProgram}) {
     GLuint program = loadDemoProgram(id);
     if (!program) continue;
     GLint location = glGetAttribLocation(program, "Tangent");
@@ -88,10 +89,10 @@ TEST_F(ProgramLink, TangentIsAnActiveAttributeAwayFromTheVertexSlot) {
 }
 
 // The wireframe terrain binds only unit 0 and sets no sampler, so every
-// sampler of program 9 reads unit 0; two sampler types on one unit make every
-// draw fail. It may only have 2D samplers.
+// sampler of HeightmapLineProgram reads unit 0; two sampler types on one unit
+// make every draw fail. It may only have 2D samplers.
 TEST_F(ProgramLink, WireframeTerrainHasOnly2DSamplers) {
-  GLuint program = loadDemoProgram(9);
+  GLuint program = loadDemoProgram(HeightmapLineProgram);
   ASSERT_NE(program, 0u);
   for (const auto& [name, type] : activeUniforms(program))
     EXPECT_TRUE(type != GL_SAMPLER_3D && type != GL_SAMPLER_CUBE) << name;

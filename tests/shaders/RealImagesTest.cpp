@@ -39,7 +39,7 @@ void material(float r, float g, float b, float ambient, float shininess) {
 }
 
 TEST_F(RealImages, RiverFillsTheValleyOfTheRealHeightMapOnly) {
-  GLuint program = loadDemoProgram(8);
+  GLuint program = loadDemoProgram(HeightmapProgram);
   ASSERT_NE(program, 0u);
   int water[2] = {0, 0}, ground[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
@@ -143,7 +143,7 @@ Picture corridor(GLuint walls, float time, int x, int y) {
 }
 
 TEST_F(RealImages, CorridorWallsWaveWithTime) {
-  GLuint walls = loadDemoProgram(6);
+  GLuint walls = loadDemoProgram(TerrainProgram);
   ASSERT_NE(walls, 0u);
   bindUnit(0, GL_TEXTURE_2D, gTextures.texture(4));
   bindUnit(1, GL_TEXTURE_2D, gTextures.texture(4));

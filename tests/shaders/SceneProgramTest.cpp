@@ -1,5 +1,5 @@
-// Pictures of the scene programs on small fixtures: a sprite (2), a lit
-// sphere (3), a glyph (4), a checker plane (12) and the terrain (8, 9, 954).
+// Pictures of the scene programs on small fixtures: a sprite, a lit sphere,
+// a glyph, a checker plane and the terrain (solid, wireframe, depth stand-in).
 // Each test reads the pixels back and checks what the program is for; the
 // PNGs under build-test/shader-pictures are there to be looked at.
 #include <GL/glew.h>
@@ -68,7 +68,7 @@ void sprite(GLuint program, float r, float g, float b) {
 }
 
 TEST_F(SceneProgram, SpriteGlowsInTheMiddleAndNeverShowsItsSquare) {
-  GLuint program = loadDemoProgram(2);
+  GLuint program = loadDemoProgram(SpriteProgram);
   ASSERT_NE(program, 0u);
   GLuint colour = cloudish(), glow = radialGlow();
   GLuint white = makeTexture(4, 4, [](int, int, float* c) { c[0] = c[1] = c[2] = 1; });
@@ -130,7 +130,7 @@ TEST_F(SceneProgram, SpriteGlowsInTheMiddleAndNeverShowsItsSquare) {
 // twentieth, each must still show as a bright point, and one narrower than
 // a pixel that falls between pixel centres must still light one.
 TEST_F(SceneProgram, TinySpritesShowAsBrightPoints) {
-  GLuint program = loadDemoProgram(2);
+  GLuint program = loadDemoProgram(SpriteProgram);
   ASSERT_NE(program, 0u);
   GLuint colour = cloudish();
   GLuint core = makeTexture(64, 64, [](int x, int y, float* c) {
@@ -176,7 +176,7 @@ TEST_F(SceneProgram, TinySpritesShowAsBrightPoints) {
 // Program 7 is both the sky spheres and the post chain's plain copy: the far
 // sky gets its bright clouds toned down, the copy must stay exact.
 TEST_F(SceneProgram, SkyTonesItsHighlightsButTheCopyStaysExact) {
-  GLuint program = loadDemoProgram(7);
+  GLuint program = loadDemoProgram(SkyProgram);
   ASSERT_NE(program, 0u);
   GLuint pale = makeTexture(8, 8, [](int, int, float* c) { c[0] = c[1] = c[2] = 0.9f; });
   GLuint dim = makeTexture(8, 8, [](int, int, float* c) { c[0] = c[1] = c[2] = 0.3f; });
@@ -241,7 +241,7 @@ Picture litSphere(GLuint program, GLuint texture, float lightR, float lightG, fl
 }
 
 TEST_F(SceneProgram, PhongSphereIsLitFromTheLightsSide) {
-  GLuint program = loadDemoProgram(3);
+  GLuint program = loadDemoProgram(LitSolidProgram);
   ASSERT_NE(program, 0u);
   GLuint texture = cloudish();
   Picture lit = litSphere(program, texture, 1, 1, 1, 0);

@@ -1,5 +1,5 @@
-// The sprite program (2) and its depth pre-pass stand-in (953) on what the
-// engine itself sends: the Beam node's crossed quads and the sprite
+// SpriteProgram and its depth pre-pass stand-in DepthPassSpriteProgram on
+// what the engine itself sends: the Beam node's crossed quads and the sprite
 // emitter's corners, with the production's beam images. A beam must read as
 // the same shaft of light however its rig turns and however far it is; and
 // both passes must cover the same pixels for every sprite and beam, or the
@@ -132,8 +132,9 @@ TEST_F(SpriteBeam, BeamIsTheSameShaftOfLightFromEveryAngle) {
 // that a program's vertices cover is written, whatever the alpha map says.
 const char* Covered = "void main() { gl_FragColor = vec4(1.0); }\n";
 
-// The pixels lit by `draw`, drawn in the colour pass (program 2) or in the
-// depth pre-pass, where the library puts 953 in its place.
+// The pixels lit by `draw`, drawn in the colour pass (SpriteProgram) or in
+// the depth pre-pass, where the library puts DepthPassSpriteProgram in its
+// place.
 Picture footprint(bool depthPass, const std::function<void()>& draw) {
   gShaders.depthPass = depthPass;
   Picture p = perspectivePicture(draw);

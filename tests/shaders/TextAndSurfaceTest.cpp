@@ -1,6 +1,6 @@
-// Pictures of the text program (4) on one glyph, the checker planes (12) and
-// the terrain (8, its wireframe 9 and its depth stand-in 954), read back and
-// saved under build-test/shader-pictures.
+// Pictures of the text program on one glyph, the checker planes and the
+// terrain (solid, its wireframe and its depth stand-in), read back and saved
+// under build-test/shader-pictures.
 #include <GL/glew.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ Picture drawGlyph(GLuint program, GLuint glyph, float progress) {
 }
 
 TEST_F(TextAndSurface, TextIsCrispMidLineAndSwirlsInAndOut) {
-  GLuint program = loadDemoProgram(4);
+  GLuint program = loadDemoProgram(TextProgram);
   ASSERT_NE(program, 0u);
   GLuint glyph = ringGlyph();
   // The glyph spans x 50..194 and y 100..244 of the 640x480 space, that is
@@ -110,7 +110,7 @@ TEST_F(TextAndSurface, TextIsCrispMidLineAndSwirlsInAndOut) {
 // the window): a glyph flying in or out must not spill into them, while
 // settled text placed there still shows.
 TEST_F(TextAndSurface, SwirlingGlyphsStayOutOfTheLetterboxBars) {
-  GLuint program = loadDemoProgram(4);
+  GLuint program = loadDemoProgram(TextProgram);
   ASSERT_NE(program, 0u);
   GLuint glyph = ringGlyph();
   struct Case {
@@ -160,7 +160,7 @@ TEST_F(TextAndSurface, SwirlingGlyphsStayOutOfTheLetterboxBars) {
 }
 
 TEST_F(TextAndSurface, CheckerIsSharpNearAndFadesIntoTheBackdropFarAway) {
-  GLuint program = loadDemoProgram(12);
+  GLuint program = loadDemoProgram(CheckerProgram);
   ASSERT_NE(program, 0u);
   drawInViewport(0, 0, Size, Size, [&] {
     glClearColor(0.95f, 0.95f, 0.95f, 1);
@@ -278,7 +278,7 @@ Picture solidTerrain(GLuint program, const TerrainTextures& tex, float riverness
 }
 
 TEST_F(TextAndSurface, TerrainGrowsARiverThenSnow) {
-  GLuint program = loadDemoProgram(8);
+  GLuint program = loadDemoProgram(HeightmapProgram);
   ASSERT_NE(program, 0u);
   TerrainTextures tex;
   Picture green = solidTerrain(program, tex, 0, 0, 0);
@@ -311,7 +311,7 @@ TEST_F(TextAndSurface, TerrainGrowsARiverThenSnow) {
 TEST_F(TextAndSurface, TerrainDepthStandInMatchesTheColourPassGround) {
   TerrainTextures tex;
   std::vector<float> depth[2];
-  int ids[] = {8, 954};
+  int ids[] = {HeightmapProgram, DepthPassHeightmapProgram};
   for (int k = 0; k < 2; ++k) {
     GLuint program = loadDemoProgram(ids[k]);
     ASSERT_NE(program, 0u);
@@ -341,7 +341,7 @@ TEST_F(TextAndSurface, TerrainDepthStandInMatchesTheColourPassGround) {
 
 // The wireframe binds only the height map, on unit 0, and sets no sampler.
 TEST_F(TextAndSurface, WireframeDrawsWithOnlyUnitZeroBound) {
-  GLuint program = loadDemoProgram(9);
+  GLuint program = loadDemoProgram(HeightmapLineProgram);
   ASSERT_NE(program, 0u);
   TerrainTextures tex;
   drawInViewport(0, 0, Size, Size, [&] {

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     return glGetError() == GL_NO_ERROR ? 0 : 4;
   }
   if (strcmp(argv[1], "program") == 0 && argc == 4) {
-    gShaders.loadProgram(7, argv[2], argv[3]);
+    // Any id of the start-up script: the failure messages name it by number.
+    gShaders.loadProgram(SkyProgram, argv[2], argv[3]);
     printf("linked\n");
     return 0;
   }
