@@ -29,6 +29,11 @@ const char* const PlainFragment =
     "varying vec4 shade;\n"
     "void main() { gl_FragColor = shade; }\n";
 
+// An ordinary program: no depth stand-in of its own and nothing else the
+// library treats specially. The child process loads its programs under it
+// too, so the failure messages below name its number.
+const int Plain = SkyProgram;
+
 class ShaderLibraryTest : public GLTest {
  protected:
   void SetUp() override {
@@ -86,30 +91,30 @@ TEST_F(ShaderLibraryTest, ReadsShaderFilesWholeAndMissingOnesAsEmpty) {
 }
 
 TEST_F(ShaderLibraryTest, LoadsLinkedProgramWithTangentOnTheFixedIndex) {
-  loadAll({7});
-  GLuint program = gShaders.programs[7];
+  loadAll({Plain});
+  GLuint program = gShaders.programs[Plain];
   ASSERT_NE(program, 0u);
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   EXPECT_EQ(linked, GL_TRUE);
-  gShaders.useProgram(7);
+  gShaders.useProgram(Plain);
   EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(program));
   EXPECT_EQ(gShaders.attribLocation("Tangent"), TangentAttribIndex);
   EXPECT_EQ(gShaders.attribLocation("Bitangent"), -1);
 }
 
 TEST_F(ShaderLibraryTest, LoadingAnIdTwiceKeepsTheSecondProgram) {
-  loadAll({7});
-  GLuint first = gShaders.programs[7];
-  loadAll({7});
-  EXPECT_NE(gShaders.programs[7], first);
-  gShaders.useProgram(7);
-  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[7]));
+  loadAll({Plain});
+  GLuint first = gShaders.programs[Plain];
+  loadAll({Plain});
+  EXPECT_NE(gShaders.programs[Plain], first);
+  gShaders.useProgram(Plain);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[Plain]));
 }
 
 TEST_F(ShaderLibraryTest, IdNeverLoadedSelectsNoProgramWithoutGLError) {
-  loadAll({7});
-  gShaders.useProgram(7);
+  loadAll({Plain});
+  gShaders.useProgram(Plain);
   gShaders.useProgram(42);
   EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
   EXPECT_EQ(gShaders.currentProgram, 42);
@@ -123,42 +128,47 @@ TEST_F(ShaderLibraryTest, IdNeverLoadedSelectsNoProgramWithoutGLError) {
 }
 
 TEST_F(ShaderLibraryTest, LightingUniformsBeforeAndAfterALight) {
-  loadAll({7});
-  gShaders.useProgram(7);
-  gShaders.setProgramUniform4f(7, "lightPosition", 9.0f, 8.0f, 7.0f, 6.0f);
-  gShaders.setProgramUniform4f(7, "lightColor", 0.5f, 0.5f, 0.5f, 0.5f);
+  loadAll({Plain});
+  gShaders.useProgram(Plain);
+  gShaders.setProgramUniform4f(Plain, "lightPosition", 9.0f, 8.0f, 7.0f, 6.0f);
+  gShaders.setProgramUniform4f(Plain, "lightColor", 0.5f, 0.5f, 0.5f, 0.5f);
 
   // No light yet: black light, position untouched.
-  gShaders.useProgram(7);
-  EXPECT_EQ(uniform4(7, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
-  EXPECT_EQ(uniform4(7, "lightPosition"), (std::vector<float>{9, 8, 7, 6}));
+  gShaders.useProgram(Plain);
+  EXPECT_EQ(uniform4(Plain, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(uniform4(Plain, "lightPosition"), (std::vector<float>{9, 8, 7, 6}));
 
   // The stored fourth components are replaced by 1.
   gLights.enabled[0] = true;
   gLights.colors[0] = Vector3{0.25f, 0.5f, 0.75f, 0.1f};
   gLights.positions[0] = Vector3{1.0f, -2.0f, 3.0f, 5.0f};
-  gShaders.useProgram(7);
-  EXPECT_EQ(uniform4(7, "lightColor"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-  EXPECT_EQ(uniform4(7, "lightPosition"), (std::vector<float>{1, -2, 3, 1}));
+  gShaders.useProgram(Plain);
+  EXPECT_EQ(uniform4(Plain, "lightColor"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(uniform4(Plain, "lightPosition"), (std::vector<float>{1, -2, 3, 1}));
 }
 
 TEST_F(ShaderLibraryTest, DepthPassSubstitutesAndSendsTheStoredFocus) {
-  loadAll({2, 7, 8, 951, 953, 954});
+  loadAll({SpriteProgram, Plain, HeightmapProgram, DepthPassProgram, DepthPassSpriteProgram,
+           DepthPassHeightmapProgram});
   gShaders.focus = 12.5f;
   gShaders.beginDepthPass(26.0f);
   EXPECT_TRUE(gShaders.depthPass);
   EXPECT_EQ(gShaders.focus, 12.5f);  // a tracker's focus wins over the default
-  EXPECT_EQ(gShaders.currentProgram, 951);
-  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[951]));
-  EXPECT_EQ(uniform1(951, "focus"), 26.0f);  // the argument, not the stored value
+  EXPECT_EQ(gShaders.currentProgram, DepthPassProgram);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[DepthPassProgram]));
+  EXPECT_EQ(uniform1(DepthPassProgram, "focus"), 26.0f);  // the argument, not the stored value
 
   struct Case {
     int requested, substitute;
-  } cases[] = {{2, 953}, {8, 954}, {0, 951}, {7, 951}, {13, 951}};
+  } cases[] = {{SpriteProgram, DepthPassSpriteProgram},
+               {HeightmapProgram, DepthPassHeightmapProgram},
+               {0, DepthPassProgram},
+               {Plain, DepthPassProgram},
+               {SceneTvProgram, DepthPassProgram}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requested);
-    gShaders.useProgram(2);  // something other than the expected substitute first
-    gShaders.useProgram(8);
+    gShaders.useProgram(SpriteProgram);  // something other than the expected substitute first
+    gShaders.useProgram(HeightmapProgram);
     gShaders.useProgram(c.requested);
     EXPECT_EQ(gShaders.currentProgram, c.substitute);
     EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[c.substitute]));
@@ -167,71 +177,73 @@ TEST_F(ShaderLibraryTest, DepthPassSubstitutesAndSendsTheStoredFocus) {
   // No lighting uniforms in this pass.
   gLights.enabled[0] = true;
   gLights.colors[0] = Vector3{1, 1, 1, 1};
-  gShaders.useProgram(7);
-  EXPECT_EQ(uniform4(951, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
+  gShaders.useProgram(Plain);
+  EXPECT_EQ(uniform4(DepthPassProgram, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
 }
 
-TEST_F(ShaderLibraryTest, DepthPassRequestFor951ChangesNothing) {
-  loadAll({2, 951, 953});
+TEST_F(ShaderLibraryTest, DepthPassRequestForTheDepthProgramChangesNothing) {
+  loadAll({SpriteProgram, DepthPassProgram, DepthPassSpriteProgram});
   gShaders.beginDepthPass(26.0f);
-  gShaders.useProgram(2);
+  gShaders.useProgram(SpriteProgram);
   gShaders.focus = 3.0f;
-  gShaders.useProgram(951);
-  EXPECT_EQ(gShaders.currentProgram, 953);
-  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[953]));
-  EXPECT_EQ(uniform1(953, "focus"), 26.0f);
-  EXPECT_EQ(uniform1(951, "focus"), 26.0f);
+  gShaders.useProgram(DepthPassProgram);
+  EXPECT_EQ(gShaders.currentProgram, DepthPassSpriteProgram);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[DepthPassSpriteProgram]));
+  EXPECT_EQ(uniform1(DepthPassSpriteProgram, "focus"), 26.0f);
+  EXPECT_EQ(uniform1(DepthPassProgram, "focus"), 26.0f);
 }
 
 TEST_F(ShaderLibraryTest, DefaultFocusOnlyReplacesZero) {
-  loadAll({951});
+  loadAll({DepthPassProgram});
   gShaders.beginDepthPass(26.0f);
   EXPECT_EQ(gShaders.focus, 26.0f);
   gShaders.beginDepthPass(40.0f);
   EXPECT_EQ(gShaders.focus, 26.0f);
-  EXPECT_EQ(uniform1(951, "focus"), 40.0f);
+  EXPECT_EQ(uniform1(DepthPassProgram, "focus"), 40.0f);
 }
 
 TEST_F(ShaderLibraryTest, SamplerAndFloatSettersReachTheProgramInUse) {
   dir->write("tex.frag",
              "uniform sampler2D colorMap;\nuniform float time;\nvarying vec4 shade;\n"
              "void main() { gl_FragColor = texture2D(colorMap, shade.xy) * time; }\n");
-  gShaders.loadProgram(9, "lit.vert", "tex.frag");
-  gShaders.useProgram(9);
-  gShaders.setProgramUniform1i(9, "colorMap", 2);
-  gShaders.setProgramUniform1f(9, "time", 4.5f);
-  GLuint program = gShaders.programs[9];
+  gShaders.loadProgram(Plain, "lit.vert", "tex.frag");
+  gShaders.useProgram(Plain);
+  gShaders.setProgramUniform1i(Plain, "colorMap", 2);
+  gShaders.setProgramUniform1f(Plain, "time", 4.5f);
+  GLuint program = gShaders.programs[Plain];
   GLint sampler = -1;
   glGetUniformiv(program, glGetUniformLocation(program, "colorMap"), &sampler);
   EXPECT_EQ(sampler, 2);
-  EXPECT_EQ(uniform1(9, "time"), 4.5f);
+  EXPECT_EQ(uniform1(Plain, "time"), 4.5f);
   gShaders.setUniform1f("time", 1.5f);
-  EXPECT_EQ(uniform1(9, "time"), 1.5f);
+  EXPECT_EQ(uniform1(Plain, "time"), 1.5f);
 }
 
 TEST_F(ShaderLibraryTest, LocationOfAnotherProgramIsNotSentToTheProgramInUse) {
-  // Program 6 has "time" as its only float; program 4 has a vec4 at the same
-  // location. GL would raise GL_INVALID_OPERATION, or with matching types
-  // overwrite an unrelated uniform of program 4.
+  // As in the Demo's update: "time" is looked up in TerrainProgram while
+  // TextProgram is in use. Here the one has "time" as its only float, the
+  // other a vec4 at the same location. GL would raise GL_INVALID_OPERATION, or with matching types
+  // overwrite an unrelated uniform of TextProgram.
   dir->write("time.frag", "uniform float time;\nvoid main() { gl_FragColor = vec4(time); }\n");
   dir->write("tint.frag", "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n");
   dir->write("flat.vert", "void main() { gl_Position = ftransform(); }\n");
-  gShaders.loadProgram(6, "flat.vert", "time.frag");
-  gShaders.loadProgram(4, "flat.vert", "tint.frag");
-  ASSERT_EQ(glGetUniformLocation(gShaders.programs[6], "time"), glGetUniformLocation(gShaders.programs[4], "tint"));
-  gShaders.useProgram(4);
-  gShaders.setProgramUniform4f(4, "tint", 0.25f, 0.5f, 0.75f, 1.0f);
-  gShaders.setProgramUniform1f(6, "time", 42.0f);
+  gShaders.loadProgram(TerrainProgram, "flat.vert", "time.frag");
+  gShaders.loadProgram(TextProgram, "flat.vert", "tint.frag");
+  ASSERT_EQ(glGetUniformLocation(gShaders.programs[TerrainProgram], "time"),
+            glGetUniformLocation(gShaders.programs[TextProgram], "tint"));
+  gShaders.useProgram(TextProgram);
+  gShaders.setProgramUniform4f(TextProgram, "tint", 0.25f, 0.5f, 0.75f, 1.0f);
+  gShaders.setProgramUniform1f(TerrainProgram, "time", 42.0f);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(uniform4(4, "tint"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(uniform4(TextProgram, "tint"), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
 
   // No program in use at all (the frame's direct glUseProgram(0)), while the
-  // library still names program 4 as current.
+  // library still names TextProgram as current.
   glUseProgram(0);
   gShaders.setUniform1f("tint", 1.0f);
-  gShaders.setProgramUniform1f(6, "time", 42.0f);
+  gShaders.setProgramUniform1f(TerrainProgram, "time", 42.0f);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(uniform1(6, "time"), 0.0f);
+  EXPECT_EQ(uniform1(TerrainProgram, "time"), 0.0f);
 }
 
 // Exit paths run in the AddressSanitizer child: exit code and both streams.
