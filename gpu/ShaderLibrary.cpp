@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,81 +23,288 @@ const char* const ShaderFolder = "data/shaders/";
 
 // Both streams get the same text: stdout may be all a viewer's launcher shows,
 // stderr is what a terminal or CI log keeps.
-[[noreturn]] void failWithLog(const char* what, const char* files, int id, const char* log) {
-  fprintf(stderr, "Error %s %s (%i):\n %s\n", what, files, id, log);
-  fprintf(stdout, "Error %s %s (%i):\n %s\n", what, files, id, log);
+void sayOnBothStreams(const std::string& text) {
+  fputs(text.c_str(), stderr);
+  fputs(text.c_str(), stdout);
   fflush(stdout);
+}
+
+[[noreturn]] void failWith(const std::string& text) {
+  sayOnBothStreams(text);
   exit(1);
 }
 
-void sourceFromFile(ShaderLibrary* library, GLuint shader, const char* file) {
-  std::string text = library->readShaderFile(file);
-  const GLchar* source = text.c_str();
-  const GLint length = static_cast<GLint>(text.size());
-  glShaderSource(shader, 1, &source, &length);
+std::string failureText(const char* what, const std::string& files, int id, const std::string& log) {
+  return "Error " + std::string(what) + " " + files + " (" + std::to_string(id) + "):\n " + log + "\n";
 }
 
-void checkCompiled(GLuint shader, const char* what, const char* file, int id) {
+// Why a shader file gave no text. Fatal for what has always ended the
+// process (not a regular file, too large, a read error); a missing or
+// unreadable file is not, it compiles as an empty source.
+struct ReadFailure {
+  std::string why;
+  bool fatal = false;
+};
+
+bool readWhole(const std::string& path, std::string* text, ReadFailure* failure) {
+  DataFile file(path);
+  if (!file.ok()) {
+    *failure = {file.whyNot(), file.notRegular()};
+    return false;
+  }
+  if (file.size() > MaxShaderFileBytes) {
+    *failure = {std::to_string(file.size()) + " bytes, more than the " + std::to_string(MaxShaderFileBytes) +
+                    " a shader file may have",
+                true};
+    return false;
+  }
+  text->assign(static_cast<size_t>(file.size()), '\0');
+  size_t done = 0;
+  while (done < text->size()) {
+    const ssize_t got = read(file.fd(), &(*text)[done], text->size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *failure = {std::string("read error: ") + strerror(errno), true};
+      return false;
+    }
+    if (got == 0) break;  // shrank since fstat: what was there is the text
+    done += static_cast<size_t>(got);
+  }
+  text->resize(done);
+  return true;
+}
+
+std::string readFailureLine(const std::string& path, const std::string& why) {
+  return "Couldn't read shader " + path + ": " + why + "\n";
+}
+
+// The directive after which the compiler counts `line` of source string
+// `source`. GLSL before 3.30 numbers the line after "#line n" as n + 1 (Mesa
+// and glslang both keep that for #version 110 and 120).
+std::string lineMark(int line, int source) {
+  return "#line " + std::to_string(line - 1) + " " + std::to_string(source) + "\n";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+size_t skipBlanks(const std::string& line, size_t i) {
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+  return i;
+}
+
+// The directive's word ("version", "include"), or "" for a line that is none.
+std::string directiveOf(const std::string& line) {
+  size_t i = skipBlanks(line, 0);
+  if (i == line.size() || line[i] != '#') return "";
+  i = skipBlanks(line, i + 1);
+  size_t end = i;
+  while (end < line.size() && std::isalpha(static_cast<unsigned char>(line[end]))) ++end;
+  return line.substr(i, end - i);
+}
+
+// The name in `#include "name"`, optionally followed by a // comment; false
+// for any other form.
+bool includedName(const std::string& line, std::string* name) {
+  size_t i = skipBlanks(line, 0);
+  i = skipBlanks(line, i + 1) + std::strlen("include");
+  i = skipBlanks(line, i);
+  if (i >= line.size() || line[i] != '"') return false;
+  const size_t close = line.find('"', i + 1);
+  if (close == std::string::npos || close == i + 1) return false;
+  *name = line.substr(i + 1, close - i - 1);
+  const size_t rest = skipBlanks(line, close + 1);
+  return rest == line.size() || line.compare(rest, 2, "//") == 0;
+}
+
+// One stage's expansion: the text, the files it drew on, and the one-line
+// message of what went wrong, if anything did.
+class Expansion {
+ public:
+  std::string text;
+  std::vector<std::string> files;
+  std::string error;
+
+  // Appends `name`'s lines from `first` (1-based) on, includes expanded.
+  // `source` is the name's place in `files`.
+  bool append(const std::string& name, const std::vector<std::string>& lines, size_t first, int source) {
+    chain.push_back(name);
+    for (size_t n = first; n <= lines.size(); ++n) {
+      const std::string& line = lines[n - 1];
+      if (directiveOf(line) != "include") {
+        text += line;
+        text += '\n';
+        continue;
+      }
+      std::string included;
+      if (!includedName(line, &included)) {
+        error = "Bad include in " + std::string(ShaderFolder) + name + " line " + std::to_string(n) + ": " + line +
+                " (write #include \"name.glsl\")\n";
+        return false;
+      }
+      if (!appendIncluded(included)) return false;
+      text += lineMark(static_cast<int>(n) + 1, source);
+    }
+    chain.pop_back();
+    return true;
+  }
+
+ private:
+  std::vector<std::string> chain;  // the files open around the line being read, outermost first
+
+  std::string chainText(const std::string& last) const {
+    std::string out;
+    for (const std::string& f : chain) out += f + " includes ";
+    return out + last;
+  }
+
+  bool appendIncluded(const std::string& name) {
+    for (const std::string& open : chain)
+      if (open == name) {
+        error = "Shader include cycle: " + chainText(name) + "\n";
+        return false;
+      }
+    const std::string path = ShaderFolder + name;
+    std::string body;
+    ReadFailure failure;
+    if (!readWhole(path, &body, &failure)) {
+      error = "Couldn't read shader " + path + ": " + failure.why + " (" + chainText(name) + ")\n";
+      return false;
+    }
+    int source = 0;
+    while (source < static_cast<int>(files.size()) && files[static_cast<size_t>(source)] != name) ++source;
+    if (source == static_cast<int>(files.size())) files.push_back(name);
+    text += lineMark(1, source);
+    return append(name, linesOf(body), 1, source);
+  }
+};
+
+// The stage's text as expandedSource describes it, or the error. A top file
+// that is missing or unreadable gives an empty text without an error (the
+// compiler's complaint follows), unless `strict`.
+Expansion expandFile(const std::string& name, const std::string& defines, bool strict) {
+  Expansion e;
+  e.files.push_back(name);
+  const std::string path = ShaderFolder + name;
+  std::string body;
+  ReadFailure failure;
+  if (!readWhole(path, &body, &failure)) {
+    if (strict || failure.fatal) e.error = readFailureLine(path, failure.why);
+    // A missing top file compiles as an empty text, without the defines, so
+    // the compiler's complaint is the one an empty file has always given.
+    if (!strict && !failure.fatal) sayOnBothStreams(readFailureLine(path, failure.why));
+    return e;
+  }
+  const std::vector<std::string> lines = linesOf(body);
+  // #version must stay in front of everything but comments, so the defines
+  // go in right after it.
+  size_t version = 0;
+  for (size_t n = 1; n <= lines.size(); ++n) {
+    const std::string& line = lines[n - 1];
+    const size_t i = skipBlanks(line, 0);
+    if (i == line.size() || line.compare(i, 2, "//") == 0) continue;
+    if (directiveOf(line) == "version") version = n;
+    break;
+  }
+  for (size_t n = 1; n <= version; ++n) e.text += lines[n - 1] + "\n";
+  if (!defines.empty()) e.text += defines + lineMark(static_cast<int>(version) + 1, 0);
+  e.append(name, lines, version + 1, 0);
+  return e;
+}
+
+// "(source 1 is a.glsl, 2 is b.glsl)" under a log whose stage has includes:
+// the compiler's "1:12(3)" then says which file and line.
+std::string sourceLegend(const std::vector<std::string>& files) {
+  if (files.size() < 2) return "";
+  std::string out = "(source 0 is " + files[0];
+  for (size_t i = 1; i < files.size(); ++i) out += ", " + std::to_string(i) + " is " + files[i];
+  return out + ")";
+}
+
+bool compiled(GLuint shader, std::string* log) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return;
+  if (ok) return true;
   // GL writes at most 511 characters and always its terminator within the
   // size it is given, so the whole buffer is handed over.
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  failWithLog(what, file, id, log);
+  char text[512] = {};
+  glGetShaderInfoLog(shader, sizeof text, nullptr, text);
+  *log = text;
+  return false;
+}
+
+void addOnce(std::vector<std::string>* all, const std::vector<std::string>& more) {
+  for (const std::string& f : more) {
+    bool seen = false;
+    for (const std::string& g : *all) seen = seen || g == f;
+    if (!seen) all->push_back(f);
+  }
 }
 
 }  // namespace
 
 std::string ShaderLibrary::readShaderFile(const char* name) {
   const std::string path = std::string(ShaderFolder) + name;
+  std::string text;
+  ReadFailure failure;
+  if (readWhole(path, &text, &failure)) return text;
   // Said on both streams like the compile message that follows or replaces
   // it: stdout may be all a viewer's launcher shows.
-  auto say = [&path](const std::string& why) {
-    fprintf(stderr, "Couldn't read shader %s: %s\n", path.c_str(), why.c_str());
-    fprintf(stdout, "Couldn't read shader %s: %s\n", path.c_str(), why.c_str());
-    fflush(stdout);
-  };
-  DataFile file(path);
-  if (!file.ok()) {
-    say(file.whyNot());
-    // A directory or a FIFO in the file's place: there is nothing to compile.
-    if (file.notRegular()) exit(1);
-    // Missing or unreadable: an empty source, as ever, and the compiler's
-    // complaint about it follows this line, which says why it is empty.
-    return std::string();
-  }
-  if (file.size() > MaxShaderFileBytes) {
-    say(std::to_string(file.size()) + " bytes, more than the " + std::to_string(MaxShaderFileBytes) +
-        " a shader file may have");
-    exit(1);
-  }
-  std::string text(static_cast<size_t>(file.size()), '\0');
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got = read(file.fd(), &text[done], text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      say(std::string("read error: ") + strerror(errno));
-      exit(1);
-    }
-    if (got == 0) break;  // shrank since fstat: what was there is the text
-    done += static_cast<size_t>(got);
-  }
-  text.resize(done);
-  return text;
+  sayOnBothStreams(readFailureLine(path, failure.why));
+  // A directory or a FIFO in the file's place, or a file too large: there is
+  // nothing to compile.
+  if (failure.fatal) exit(1);
+  // Missing or unreadable: an empty source, as ever, and the compiler's
+  // complaint about it follows this line, which says why it is empty.
+  return std::string();
 }
 
-void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* fragmentFile) {
+std::string ShaderLibrary::expandedSource(const char* name, std::vector<std::string>* files) {
+  Expansion e = expandFile(name, defines, false);
+  if (!e.error.empty()) failWith(e.error);
+  if (files) *files = e.files;
+  return e.text;
+}
+
+unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile,
+                                     bool fatal, std::vector<std::string>* files, std::string* error) {
   GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
   GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-  sourceFromFile(this, vertex, vertexFile);
-  sourceFromFile(this, fragment, fragmentFile);
+  auto fail = [&](const std::string& text) -> unsigned {
+    if (fatal) failWith(text);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    *error = text;
+    return 0;
+  };
+  const std::string* const names[2] = {&vertexFile, &fragmentFile};
+  const GLuint shaders[2] = {vertex, fragment};
+  Expansion stages[2];
+  // Each file is read, and its failure told, before the next one is read.
+  for (int s = 0; s < 2; ++s) {
+    stages[s] = expandFile(*names[s], defines, !fatal);
+    if (!stages[s].error.empty()) return fail(stages[s].error);
+    const GLchar* source = stages[s].text.c_str();
+    const GLint length = static_cast<GLint>(stages[s].text.size());
+    glShaderSource(shaders[s], 1, &source, &length);
+  }
   glCompileShader(vertex);
   glCompileShader(fragment);
-  checkCompiled(vertex, "compiling vertex shader", vertexFile, id);
-  checkCompiled(fragment, "compiling fragment shader", fragmentFile, id);
+  // The vertex shader is examined first, and only one failure is told.
+  const char* const what[2] = {"compiling vertex shader", "compiling fragment shader"};
+  for (int s = 0; s < 2; ++s) {
+    std::string log;
+    if (!compiled(shaders[s], &log)) return fail(failureText(what[s], *names[s], id, log + sourceLegend(stages[s].files)));
+  }
 
   GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
@@ -109,10 +317,37 @@ void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* frag
   if (!linked) {
     char log[512] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    std::string files = std::string(vertexFile) + ", " + fragmentFile;
-    failWithLog("linking program", files.c_str(), id, log);
+    if (!fatal) glDeleteProgram(program);
+    return fail(failureText("linking program", vertexFile + ", " + fragmentFile, id, log));
   }
+  files->clear();
+  addOnce(files, stages[0].files);
+  addOnce(files, stages[1].files);
+  return program;
+}
+
+void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* fragmentFile) {
+  ProgramSource source{vertexFile, fragmentFile, {}};
+  programs[id] = buildProgram(id, source.vertexFile, source.fragmentFile, true, &source.files, nullptr);
+  sources[id] = source;
+}
+
+std::string ShaderLibrary::rebuildProgram(int id) {
+  auto found = sources.find(id);
+  if (found == sources.end()) return "Can't rebuild program " + std::to_string(id) + ": it was never loaded\n";
+  std::vector<std::string> files;
+  std::string error;
+  const unsigned program =
+      buildProgram(id, found->second.vertexFile, found->second.fragmentFile, false, &files, &error);
+  if (program == 0) return error;
   programs[id] = program;
+  found->second.files = files;
+  return "";
+}
+
+std::vector<std::string> ShaderLibrary::programFiles(int id) const {
+  auto found = sources.find(id);
+  return found == sources.end() ? std::vector<std::string>() : found->second.files;
 }
 
 unsigned ShaderLibrary::program(int id) { return programs[id]; }

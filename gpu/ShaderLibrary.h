@@ -2,12 +2,17 @@
 // the uniform setters everything that draws goes through. It also carries the
 // depth pre-pass state: while `depthPass` is set, useProgram swaps the program
 // asked for with a depth-pass program and hands it the focal distance.
+// Sources are expanded before they are compiled: `#include "name.glsl"` lines
+// are replaced by that file of the shader folder (nested), and the `defines`
+// go in after the #version line, so engine constants are written once.
 // It does not cache uniform locations (each set looks its name up again), does
-// not unload programs and never creates GL objects outside loadProgram.
+// not unload programs and never creates GL objects outside loadProgram and
+// rebuildProgram.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gpu/ResourceIds.h"
 
@@ -30,11 +35,38 @@ class ShaderLibrary {
   bool depthPass = false;
   float focus = 0.0f;
 
+  // "#define NAME VALUE" lines that every source gets after its #version
+  // line (at its top when it has none). Whoever loads the programs sets them
+  // before the first load; a program keeps the defines it was compiled with.
+  std::string defines;
+
   // Compiles "data/shaders/<vertexFile>" and "data/shaders/<fragmentFile>",
-  // links them and stores the program under id (replacing an earlier one).
-  // A compile or link failure prints its message to stderr and stdout and
-  // exits with status 1.
+  // expanded, links them and stores the program under id (replacing an
+  // earlier one). A compile or link failure, a missing include or an include
+  // cycle prints its message to stderr and stdout and exits with status 1.
   void loadProgram(int id, const char* vertexFile, const char* fragmentFile);
+
+  // Builds the program of id again from the files it was loaded from, as
+  // they are now. On success the new program replaces the old one (which is
+  // left alone, like any replaced program; select the id again to use the new
+  // one) and the result is empty. On any failure, compile, link, an include
+  // or a file that cannot be read, nothing changes and the result is the
+  // message loadProgram would have printed; the process goes on.
+  std::string rebuildProgram(int id);
+
+  // Every file the program of id was last built from: the vertex file and
+  // what it includes, nested, then the fragment file and its includes, each
+  // once, in the order they were met. Empty for an id never loaded.
+  std::vector<std::string> programFiles(int id) const;
+
+  // The text the compiler gets for "data/shaders/<name>": its #version line,
+  // the defines, then the file with every include expanded. "#line" marks
+  // keep the compiler's line numbers those of the file they point into; its
+  // source numbers are the positions in `files` (0 the file itself), which
+  // gets the file and every file it includes, each once. A missing include
+  // or a cycle ends the process like a compile error, with one line naming
+  // the chain of includes.
+  std::string expandedSource(const char* name, std::vector<std::string>* files = nullptr);
 
   // The text of "data/shaders/<name>". A file that is missing or unreadable
   // gives an empty text after one line saying why (the compile error then
@@ -67,6 +99,20 @@ class ShaderLibrary {
  private:
   // -1 for a name the program lacks and for id without a program.
   int uniformLocation(int id, const char* name);
+
+  // loadProgram's work. fatal: a failure prints and exits, as loadProgram
+  // promises; otherwise it returns 0 with the message in *error. files gets
+  // programFiles' list.
+  unsigned buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile, bool fatal,
+                        std::vector<std::string>* files, std::string* error);
+
+  // The files each program was loaded from: both stages, then every file.
+  struct ProgramSource {
+    std::string vertexFile;
+    std::string fragmentFile;
+    std::vector<std::string> files;
+  };
+  std::map<int, ProgramSource> sources;
 };
 
 extern ShaderLibrary gShaders;

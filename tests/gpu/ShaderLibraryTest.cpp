@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <memory>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "scene/LightTable.h"
 #include "tests/gpu/ShaderDir.h"
@@ -266,6 +268,14 @@ TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
   // Sparse: 100 GB of nothing on disk; reading it would exhaust memory.
   dir->write("huge.frag", "void main() {}\n");
   ASSERT_EQ(truncate((shaders + "huge.frag").c_str(), 100ll << 30), 0);
+  dir->write("outer.frag", "#version 110\n#include \"inner.glsl\"\nvoid main() {}\n");
+  dir->write("inner.glsl", "// nothing but a nested include\n#include \"gone.glsl\"\n");
+  dir->write("cycle.vert", "#include \"ping.glsl\"\nvoid main() { gl_Position = ftransform(); }\n");
+  dir->write("ping.glsl", "#include \"pong.glsl\"\n");
+  dir->write("pong.glsl", "\n#include \"ping.glsl\"\n");
+  dir->write("angle.frag", "#version 110\n#include <inner.glsl>\nvoid main() {}\n");
+  dir->write("broken-include.frag", "#version 110\n#include \"typo.glsl\"\nvoid main() { gl_FragColor = tinted(); }\n");
+  dir->write("typo.glsl", "// line 1\nvec4 tinted() { return vec4(1.0) * undefinedTint; }\n");
   const FailureCase cases[] = {
       // Both broken: only the vertex shader is reported.
       {"vertex", "broken.vert", "broken.frag", "Error compiling vertex shader broken.vert (7):\n ", false},
@@ -281,6 +291,17 @@ TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
        "Couldn't read shader data/shaders/folder.frag: is a directory, not a file\n", true},
       {"FIFO", "fifo.vert", "plain.frag", "Couldn't read shader data/shaders/fifo.vert: is a FIFO, not a regular file\n",
        true},
+      // Includes: one line naming the chain, nothing compiled.
+      {"missing include", "lit.vert", "outer.frag",
+       "Couldn't read shader data/shaders/gone.glsl: No such file or directory "
+       "(outer.frag includes inner.glsl includes gone.glsl)\n",
+       true},
+      {"include cycle", "cycle.vert", "plain.frag",
+       "Shader include cycle: cycle.vert includes ping.glsl includes pong.glsl includes ping.glsl\n", true},
+      {"bad include", "lit.vert", "angle.frag",
+       "Bad include in data/shaders/angle.frag line 2: #include <inner.glsl> (write #include \"name.glsl\")\n", true},
+      {"error in an include", "lit.vert", "broken-include.frag",
+       "Error compiling fragment shader broken-include.frag (7):\n ", false},
       {"100 GB", "lit.vert", "huge.frag",
        "Couldn't read shader data/shaders/huge.frag: 107374182400 bytes, more than the 16777216 a shader file may "
        "have\n",
@@ -303,6 +324,123 @@ TEST_F(ShaderLibraryTest, BrokenShadersPrintOnBothStreamsAndExit1) {
     EXPECT_EQ(r.err.find("Error", r.err.find("Error") + 1), std::string::npos) << r.err;
     EXPECT_EQ(r.err.back(), '\n');
   }
+}
+
+TEST_F(ShaderLibraryTest, IncludesExpandNestedAfterTheVersionAndTheDefines) {
+  // Two stages share one file through different chains; each stage lists
+  // it once, the program once.
+  dir->write("shade.vert",
+             "// a comment may stand before #version\n#version 110\n#include \"pos.glsl\"\n"
+             "varying vec4 shade;\n"
+             "void main() { shade = vec4(HALF); gl_Position = position(); }\n");
+  dir->write("pos.glsl", "#include \"half.glsl\"\nvec4 position() { return ftransform() * twice(HALF); }\n");
+  dir->write("half.glsl", "float twice(float x) { return 2.0 * x; }\n");
+  dir->write("shade.frag",
+             "#version 110\n  #  include \"half.glsl\"  // after a blank\nvarying vec4 shade;\n"
+             "void main() { gl_FragColor = shade * twice(HALF); }\n");
+  gShaders.defines = "#define HALF 0.5\n";
+  std::vector<std::string> files;
+  const std::string text = gShaders.expandedSource("shade.vert", &files);
+  EXPECT_EQ(files, (std::vector<std::string>{"shade.vert", "pos.glsl", "half.glsl"}));
+  EXPECT_EQ(text.rfind("// a comment may stand before #version\n#version 110\n#define HALF 0.5\n", 0), 0u) << text;
+  EXPECT_NE(text.find("float twice(float x)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("#include"), std::string::npos) << text;
+
+  gShaders.loadProgram(7, "shade.vert", "shade.frag");
+  EXPECT_EQ(gShaders.programFiles(7), (std::vector<std::string>{"shade.vert", "pos.glsl", "half.glsl", "shade.frag"}));
+  EXPECT_TRUE(gShaders.programFiles(8).empty());
+  GLint linked = 0;
+  glGetProgramiv(gShaders.programs[7], GL_LINK_STATUS, &linked);
+  EXPECT_EQ(linked, GL_TRUE);
+}
+
+TEST_F(ShaderLibraryTest, CompilerLinesPointIntoTheFileTheyCameFrom) {
+  // Line 3 of the top file after an include and the defines, line 4 of the
+  // include: the numbers in the log must be those of the files. (Mesa gives
+  // some errors of a line source 0 whatever the #line said, so the include's
+  // case asks only that one error of its line is put in source 1.)
+  const struct {
+    const char* what;
+    const char* top;
+    const char* include;
+    const char* expected;  // in the log: "source:line("
+  } cases[] = {
+      {"in the top file, after an include", "#version 110\n#include \"ok.glsl\"\nvoid main() { x = 1.0; }\n",
+       "float ok() { return 1.0; }\n", "0:3("},
+      {"in the include", "#version 110\n#include \"bad.glsl\"\nvoid main() {}\n",
+       "\n\n\nfloat bad() { return y; }\n", "1:4("},
+      {"without a #version line", "\n\nvoid main() { z = 1.0; }\n", "", "0:3("},
+  };
+  gShaders.defines = "#define ONE 1.0\n#define TWO 2.0\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir->write("lines.frag", c.top);
+    dir->write("ok.glsl", c.include);
+    dir->write("bad.glsl", c.include);
+    GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    const std::string text = gShaders.expandedSource("lines.frag");
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    EXPECT_NE(std::string(log).find(c.expected), std::string::npos) << log << "\nfrom:\n" << text;
+  }
+}
+
+TEST_F(ShaderLibraryTest, RebuildKeepsTheOldProgramWhenTheNewOneFails) {
+  dir->write("colour.glsl", "vec4 colour() { return vec4(0.25); }\n");
+  dir->write("colour.frag", "#include \"colour.glsl\"\nvoid main() { gl_FragColor = colour(); }\n");
+  gShaders.loadProgram(7, "lit.vert", "colour.frag");
+  const GLuint first = gShaders.programs[7];
+
+  // Each failure leaves program 7 as it was and says why in the loader's words.
+  const struct {
+    const char* what;
+    const char* include;  // nullptr: the include is removed
+    const char* message;
+  } failures[] = {
+      {"compile error", "vec4 colour() { return nothing; }\n", "Error compiling fragment shader colour.frag (7):\n "},
+      {"missing include", nullptr, "Couldn't read shader data/shaders/colour.glsl: No such file or directory"},
+      {"cycle", "#include \"colour.glsl\"\n", "Shader include cycle: colour.frag includes colour.glsl includes colour.glsl"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    if (f.include)
+      dir->write("colour.glsl", f.include);
+    else
+      std::remove("data/shaders/colour.glsl");
+    const std::string error = gShaders.rebuildProgram(7);
+    EXPECT_EQ(error.rfind(f.message, 0), 0u) << error;
+    EXPECT_EQ(gShaders.programs[7], first);
+  }
+  // Under a compile log, which file each source number is.
+  dir->write("colour.glsl", "vec4 colour() { return nothing; }\n");
+  EXPECT_NE(gShaders.rebuildProgram(7).find("(source 0 is colour.frag, 1 is colour.glsl)"), std::string::npos);
+  EXPECT_EQ(gShaders.rebuildProgram(42).rfind("Can't rebuild program 42", 0), 0u);
+
+  // Fixed: the new program replaces the old and draws the new colour.
+  dir->write("colour.glsl", "vec4 colour() { return vec4(0.75); }\n");
+  EXPECT_EQ(gShaders.rebuildProgram(7), "");
+  ASSERT_NE(gShaders.programs[7], first);
+  gShaders.useProgram(7);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRectf(-1, -1, 1, 1);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  unsigned char pixel[4] = {};
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_NEAR(pixel[0], 191, 1);
 }
 
 // A log longer than the buffer is cut at 511 characters: GL terminates it

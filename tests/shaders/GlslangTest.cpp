@@ -1,11 +1,13 @@
-// Every shader file against Khronos' reference compiler, as desktop GLSL of
-// its own #version: catches what Mesa lets through and stricter drivers
+// Every shader stage against Khronos' reference compiler, as desktop GLSL of
+// its own #version and as the demo compiles it (includes expanded, the
+// defines in front): catches what Mesa lets through and stricter drivers
 // reject (missing extensions, implicit conversions, wrong stage built-ins).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
+#include "gpu/ShaderLibrary.h"
 #include "tests/shaders/ShaderHarness.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
@@ -17,15 +19,17 @@ ProcessResult validate(const std::string& path, GLenum stage) {
   return runProcess({"/usr/bin/glslangValidator", "-S", stage == GL_VERTEX_SHADER ? "vert" : "frag", path});
 }
 
-TEST(Glslang, EveryShaderFileCompilesAsDesktopGlslOfItsVersion) {
+TEST(Glslang, EveryShaderStageCompilesAsDesktopGlslOfItsVersion) {
   for (const ShaderFile& f : shaderFiles()) {
-    std::string path = std::string(SOURCE_DIR) + "/data/shaders/" + f.name;
-    std::string text = readFile(path);
+    std::string text = readFile(std::string(SOURCE_DIR) + "/data/shaders/" + f.name);
     ASSERT_FALSE(text.empty()) << f.name << " is missing";
     EXPECT_TRUE(text.rfind("#version 110", 0) == 0 || text.rfind("#version 120", 0) == 0)
         << f.name << " must start with #version 110 or 120 (OpenGL 2.0/2.1 desktop GLSL)";
-    ProcessResult r = validate(path, f.stage);
-    EXPECT_TRUE(r.exited && r.exitCode == 0) << f.name << ":\n" << r.out << r.err;
+    const std::string expanded = std::string(BUILD_DIR) + "/glslang-expanded-" + f.name;
+    std::ofstream(expanded) << gShaders.expandedSource(f.name.c_str());
+    ProcessResult r = validate(expanded, f.stage);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << f.name << " (expanded in " << expanded << "):\n" << r.out << r.err;
+    if (r.exited && r.exitCode == 0) std::remove(expanded.c_str());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "content/Manifest.h"
+#include "gpu/ShaderLibrary.h"
 #include "post/BloomNode.h"
 #include "tests/support/Files.h"
 #include "tests/support/GLTest.h"
@@ -45,7 +46,8 @@ std::vector<ShaderFile> shaderFiles() {
 }
 
 static GLuint compile(GLenum stage, const std::string& file, LinkResult& r) {
-  std::string text = readFile("data/shaders/" + file);
+  // The text the demo compiles: includes expanded, the defines in front.
+  std::string text = gShaders.expandedSource(file.c_str());
   if (text.empty()) r.log += file + ": missing or empty\n";
   GLuint s = glCreateShader(stage);
   const char* src = text.c_str();

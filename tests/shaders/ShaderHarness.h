@@ -3,8 +3,9 @@
 // compile-and-link helper with plain GL calls that reports the info logs,
 // procedural textures, a way to draw a quad with a program into a corner of
 // the back buffer and read it back, and the fixture the picture tests share.
-// It does not go through the engine's shader library: these tests check the
-// GLSL files themselves, whatever loads them.
+// It takes from the engine's shader library only the text the compiler gets
+// (includes expanded, the defines in front) and compiles it with plain GL:
+// these tests check the GLSL itself, not the library's bookkeeping.
 #pragma once
 
 #include <GL/glew.h>
@@ -37,7 +38,7 @@ struct LinkResult {
 };
 
 // Compiles data/shaders/<vertexFile> and <fragmentFile> (relative to the
-// working directory, the build tree) and links them.
+// working directory, the build tree), expanded, and links them.
 LinkResult linkFiles(const std::string& vertexFile, const std::string& fragmentFile);
 
 // Links the program of `id` from demoPrograms(); fails the test on error.
