@@ -18,6 +18,7 @@
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
+#include "capture/CaptureReport.h"
 #include "capture/FrameReadback.h"
 #include "capture/PngWriter.h"
 #include "capture/ProgressBar.h"
@@ -78,11 +79,7 @@ void finishCapture() {
   if (gFailed) _exit(1);
   // A job's parent speaks for the whole capture.
   if (gOutputs.progressFd >= 0) return;
-  if (gInterrupted) fprintf(stderr, "demo-capture: stopped at %.2f s after %ld frames\n", gLastTime, gWritten);
-  if (!gOutputs.videoFile.empty() && gWritten > 0)
-    fprintf(stderr, "demo-capture: wrote %ld frames to %s\n", gWritten, gOutputs.videoFile.c_str());
-  if (!gOutputs.pngDir.empty())
-    fprintf(stderr, "demo-capture: wrote %ld PNG files to %s\n", gWritten, gOutputs.pngDir.c_str());
+  reportWritten(gWritten, gInterrupted, gLastTime, gOutputs.videoFile, gOutputs.pngDir);
 }
 
 [[noreturn]] void fail(const std::string& message) {

@@ -8,25 +8,14 @@
 // start of the span are kept (joined into a playable file), the rest is
 // removed. A job that fails stops the others; no half-joined file is left
 // under the final name. It does no GL itself.
+// This file only runs the steps: the pool (JobPool), the join (JobJoin) and
+// the closing lines (CaptureReport).
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 struct CaptureOptions;
 struct CapturePlan;
-
-// The cores this process may run on (its affinity mask: taskset counts, the
-// machine's total does not).
-int usableCores();
-
-// llvmpipe's threads (LP_NUM_THREADS) for each of `jobs` processes: the
-// LP_NUM_THREADS given, or else the usable cores, shared out, at least one
-// each (0 for a given value below one). Always 0, the drawing thread
-// rasterising itself, when every still is reached by seeking: that is nearly
-// all the work, and threads woken for every empty pass on the way cost more
-// than they give.
-int threadsPerJob(const CapturePlan& plan, size_t jobs);
 
 // Returns the exit status: 0 done, 130 stopped, 1 failed (its line printed).
 // argv is the capture's own command line, handed to the jobs as it is.

@@ -24,6 +24,7 @@
 #include "capture/CaptureJob.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
+#include "capture/JobPool.h"
 #include "capture/JobRunner.h"
 
 namespace {

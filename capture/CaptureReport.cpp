@@ -1,0 +1,11 @@
+#include "capture/CaptureReport.h"
+
+#include <cstdio>
+
+void reportWritten(long written, bool stopped, double stoppedAt, const std::string& videoFile,
+                   const std::string& pngDir) {
+  if (stopped) fprintf(stderr, "demo-capture: stopped at %.2f s after %ld frames\n", stoppedAt, written);
+  if (!videoFile.empty() && written > 0)
+    fprintf(stderr, "demo-capture: wrote %ld frames to %s\n", written, videoFile.c_str());
+  if (!pngDir.empty()) fprintf(stderr, "demo-capture: wrote %ld PNG files to %s\n", written, pngDir.c_str());
+}

@@ -1,0 +1,34 @@
+// What the jobs wrote, made into what one process writes: the video parts
+// joined without re-encoding and the music muxed once over the whole span, a
+// span's PNG files past the first unfinished part removed so the numbering
+// has no gap, and the stills of a sheet laid out on one page.
+// It starts no job and prints nothing but failures through `error`.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "capture/JobPool.h"
+
+struct CaptureOptions;
+struct CapturePlan;
+
+// ".mp4" or ".mkv", the only endings the options take: the parts and the
+// joined file keep the final file's container.
+std::string videoEnding(const CaptureOptions& o);
+
+// The jobs whose frames are kept: every job up to the first one that did not
+// finish its share, and that one's frames. `whole` is how many finished.
+size_t keptJobs(const std::vector<Job>& jobs, const CapturePlan& plan, size_t& whole);
+
+// A span's PNG files written by the jobs after the first `whole` ones' next:
+// frames beyond the contiguous ones would leave a gap in the numbering.
+void removeFramesPastGap(const std::vector<Job>& jobs, const CapturePlan& plan, size_t whole,
+                         const std::string& pngDir);
+
+// The segments' videos [0, count) joined, the music muxed once from the
+// span's first frame, written in `workDir` and renamed over the final file
+// only once complete.
+bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, long frames, double audioStart,
+               const std::string& music, const std::string& workDir, std::string& error);
