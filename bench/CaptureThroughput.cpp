@@ -4,7 +4,8 @@
 // 100 s at 30 fps (each job seeks to its segment first, as in real use); and
 // the seek alone, in demo seconds advanced per wall second. The start-up is
 // timed on its own (a capture of one frame) and taken off.
-// Run from the build tree: scripts/with-xvfb build-test/bench_CaptureThroughput
+// Run from the benchmark build (bench/README.md): cd build-bench &&
+// ../scripts/with-xvfb ./bench_CaptureThroughput
 // (LP_NUM_THREADS, if set, is the threads shared out among the jobs).
 #include <benchmark/benchmark.h>
 #include <time.h>

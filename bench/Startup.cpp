@@ -5,7 +5,8 @@
 // alone takes many seconds.
 // The sweep is timed inside the real start-up: the loading bar's observer
 // timestamps every frame the start-up script draws, before and after it.
-// Run from the build tree: LP_NUM_THREADS=2 scripts/with-xvfb build-test/bench_Startup
+// Run from the benchmark build (bench/README.md): cd build-bench &&
+// LP_NUM_THREADS=2 ../scripts/with-xvfb ./bench_Startup
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,8 @@
 // immediate-mode draw of 1,000 camera-facing quads (llvmpipe, so the draw
 // figure includes software rasterisation; glFinish closes every iteration).
 // Also counts heap allocations inside the timed loops: there must be none.
-// Run: scripts/with-xvfb build-test/bench_particles
+// Run from the benchmark build (bench/README.md): cd build-bench &&
+// ../scripts/with-xvfb ./bench_particles
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
