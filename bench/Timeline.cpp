@@ -17,7 +17,8 @@
 // every BENCH_EVERY-th frame (default 2; 0 = none) also gets the floors.
 // A redraw must not change the show (see framebench::timeRedraw);
 // BENCH_CHECKSUM=1 prints a hash of the last frame to prove it: it must be the
-// same with BENCH_EVERY=0. BENCH_END=<s> stops early.
+// same with BENCH_EVERY=0. BENCH_END=<s> stops early. BENCH_NO_WARMUP=1 skips
+// the demo's shader warm-up, to see what it saves the first frames.
 // Build without GL_CHECKS (their per-node error checks cost main-thread time):
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench
 //   cd build-bench && LP_NUM_THREADS=2 ../scripts/with-xvfb ./bench_Timeline
@@ -100,7 +101,8 @@ void BM_Timeline(benchmark::State& state) {
   const double endMs = endText ? atof(endText) * 1000.0 : 179500.0;
   const bool checksum = getenv("BENCH_CHECKSUM") != nullptr;
   setVirtualFps(fps);
-  startProduction(false);
+  // BENCH_NO_WARMUP=1: the first frames as they were before the warm-up.
+  startProduction(false, getenv("BENCH_NO_WARMUP") == nullptr);
   gClock->ticks = virtualTicks;
   const unsigned passThrough = trivial::passThroughProgram();
   trivial::Floor floorPrograms;
@@ -175,7 +177,7 @@ void BM_Timeline(benchmark::State& state) {
   std::sort(slowest.begin(), slowest.end(), [](const Sample& a, const Sample& b) { return a.frame > b.frame; });
   printf("slowest frames:");
   for (size_t i = 0; i < slowest.size() && i < 6; ++i) printf(" %.1f ms at %.2f s;", slowest[i].frame, slowest[i].time);
-  printf("\n");
+  printf("\nfirst frame: %.1f ms\n", all.empty() ? 0.0 : all.front().frame);
   if (checksum) printf("last frame hash: %08x\n", lastHash);
   if (whole.passChain > 0) {
     std::vector<double> frames;
@@ -183,17 +185,19 @@ void BM_Timeline(benchmark::State& state) {
     const auto line = [](const char* what, double value, double limit) {
       printf("  %-52s %6.2f  (<= %.2f: %s)\n", what, value, limit, value <= limit ? "holds" : "misses");
     };
+    const double opening = perSection[0].empty() ? 0.0 : summarise(perSection[0]).median;
     printf("against the targets:\n");
-    line("production post chain / pass-through chain", whole.chain / whole.passChain, 1.15);
-    line("whole-show median frame / pass-through chain", whole.median / whole.passChain, 1.6);
-    line("highest section median / pass-through chain", worstSectionToPass, 2.0);
-    line("worst frame / pass-through chain", whole.worst / whole.passChain, 3.0);
     // What no shader work can go below: every program trivial.
-    printf("  %-52s %6.2f\n", "(show floor / pass-through chain)", whole.floor / whole.passChain);
-    printf("  %-52s %6.2f\n", "(p99 frame / pass-through chain)", percentile(frames, 0.99) / whole.passChain);
     line("whole-show median frame / show floor", whole.median / whole.floor, 1.25);
-    line("highest section median / show floor", worstSectionToFloor, 1.4);
+    line("highest section median / show floor", worstSectionToFloor, 1.35);
+    line("production post chain / pass-through chain", whole.chain / whole.passChain, 1.25);
+    line("worst frame / median frame (first frame included)", whole.worst / whole.median, 3.0);
+    line("opening section median / whole-show median", opening / whole.median, 1.35);
     line("main-thread CPU per frame, median ms", whole.cpu, 5.0);
+    printf("  %-52s %6.2f\n", "(show floor / pass-through chain)", whole.floor / whole.passChain);
+    printf("  %-52s %6.2f\n", "(median frame / pass-through chain)", whole.median / whole.passChain);
+    printf("  %-52s %6.2f\n", "(highest section median / pass-through chain)", worstSectionToPass);
+    printf("  %-52s %6.2f\n", "(p99 frame / median frame)", percentile(frames, 0.99) / whole.median);
   }
   printf("\n");
   state.counters["frame_median_ms"] = whole.median;

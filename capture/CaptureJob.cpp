@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gpu/RenderTarget.h"
+#include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
 #include "runtime/FrameGrid.h"
@@ -128,10 +129,12 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
 
   installInterruptHandlers();
   setLoadingBarHidden(true);
-  startProduction(false);
+  startProduction(false, false);
   // Frames are read from a surface of the capture's own, not the window:
   // their bytes must not depend on the SDL or the X visual underneath.
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
+  // Into that surface: its format is part of what the variants are built for.
+  if (plan.warmUp) gDemo->warmUp();
   // Frames advanced without pixels keep every GL call, so the state they
   // leave (matrices, programs, uniforms, the light table, material clocks,
   // updated flags) is the drawn frames' own. Without GL 3.0 they are drawn.

@@ -10,7 +10,7 @@
 
 const char* const CaptureUsage =
     "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--jobs N]\n"
-    "                    [--no-seek] [--quiet]\n"
+    "                    [--no-seek] [--warm-up] [--quiet]\n"
     "       demo-capture [--fps F] --at T,T,... --png DIR [--jobs N] [--no-seek] [--quiet]\n"
     "       demo-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
@@ -18,7 +18,8 @@ const char* const CaptureUsage =
     "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
     "  sheet of stills every S seconds (default 6). Frames before the first written one are advanced\n"
     "  without pixels (--no-seek draws them all); --jobs splits the work over N processes (default: chosen\n"
-    "  from the cores). Run it from the folder that holds data/.\n";
+    "  from the cores); --warm-up runs the demo's shader warm-up before the first frame. Run it from the\n"
+    "  folder that holds data/.\n";
 
 // Below this the millisecond grid runs past the clock's 32-bit tick counter
 // before the show is over (one step of 1000 / fps ms, twice over at the end).
@@ -91,6 +92,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     }
     if (arg == "--no-seek") {
       o.seek = false;
+      continue;
+    }
+    if (arg == "--warm-up") {
+      o.warmUp = true;
       continue;
     }
     bool known = false;

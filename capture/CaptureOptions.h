@@ -24,6 +24,10 @@ struct CaptureOptions {
   // Off: every frame before the first written one is drawn in full, the
   // reference that the seek must match byte for byte.
   bool seek = true;
+  // The demo's shader warm-up before the first frame (Demo::warmUp). Off by
+  // default: a capture does not mind a slow first frame, and on the tests'
+  // side it proves that the warm-up changes no byte of any frame.
+  bool warmUp = false;
   // Processes rendering contiguous segments side by side; 0 lets the tool
   // choose from the machine's cores.
   int jobs = 0;

@@ -93,6 +93,7 @@ bool planCapture(const CaptureOptions& o, int jobs, bool jobsGiven, CapturePlan&
   plan = CapturePlan();
   plan.fps = o.fps;
   plan.seek = o.seek;
+  plan.warmUp = o.warmUp;
   // clockTimesOnGrid lists frames 0..k where frame k's advance passes 180 s:
   // frame k is never presented, frame k - 1 is the last one.
   const std::vector<float> times = clockTimesOnGrid(o.fps);

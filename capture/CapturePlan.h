@@ -39,6 +39,7 @@ struct CaptureSegment {
 struct CapturePlan {
   double fps = 60.0;
   bool seek = true;
+  bool warmUp = false;
   // The last frame the show presents on this grid: the next one's clock
   // advance ends the process.
   uint64_t showLastFrame = 0;

@@ -7,6 +7,7 @@
 #include "audio/SoundSystem.h"
 #include "gpu/RenderTarget.h"
 #include "gpu/ShaderLibrary.h"
+#include "gpu/StateSnapshot.h"
 #include "post/BloomNode.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Layer.h"
@@ -91,6 +92,41 @@ void Demo::render() {
     if (musicEnabled) musicChannel = soundSystem->playSound(music);
   }
 
+  drawFrame();
+  gClock->advance();
+}
+
+void Demo::warmUp() {
+  StateSnapshot snapshot;
+  std::vector<bool> wasActive;
+  for (CameraLayer* layer : cameraLayers) wasActive.push_back(layer->active);
+  for (Layer* layer : layers) wasActive.push_back(layer->active);
+  // First the layers the first frame will show, as its update will decide
+  // (their first windows are primed), so that its own combinations are
+  // built whatever the rest gives; then every layer with a window to come,
+  // for the first frames of the later scenes.
+  const float t = gClock->time;
+  for (int round = 0; round < 2; ++round) {
+    for (CameraLayer* layer : cameraLayers)
+      layer->active = !layer->finished && (round == 1 || (layer->windowStart <= t && t < layer->windowEnd));
+    for (Layer* layer : layers)
+      layer->active = !layer->finished && (round == 1 || (layer->windowStart <= t && t < layer->windowEnd));
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    drawFrame();
+  }
+  // The shader variants are built when the rasteriser runs, not when the
+  // calls are made.
+  glFinish();
+  size_t k = 0;
+  for (CameraLayer* layer : cameraLayers) layer->active = wasActive[k++];
+  for (Layer* layer : layers) layer->active = wasActive[k++];
+  snapshot.restore();
+}
+
+void Demo::drawFrame() {
 #ifdef DEMO_GL_CHECKS
   // The targets' binds push the viewport attribute and the chain pops it:
   // after the chain every stack is back where the frame found it.
@@ -130,6 +166,4 @@ void Demo::render() {
   textDepths.expectSameDepths("text overlay", nullptr, "it must pop what it pushed");
 #endif
   glEnable(GL_SCISSOR_TEST);
-
-  gClock->advance();
 }

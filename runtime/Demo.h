@@ -33,6 +33,15 @@ class Demo {
   // The frame pipeline. The first call starts the clock and the music
   // together; the last step is the clock advance, which may end the process.
   void render();
+  // Once, after prepare() and before the first frame: draws the first
+  // frame's layers, then every layer, through both passes, the post chain
+  // and the text into the window, with the clock standing at 0, so that
+  // llvmpipe builds the shader variants those frames need here instead of
+  // in them (tens of ms each). Every GL and library state it touches is put
+  // back (StateSnapshot), and the first frame overwrites every pixel it
+  // drew that anything reads, so the show's frames stay byte for byte the
+  // same. It updates nothing and draws no rand().
+  void warmUp();
 
   bool started = false;
   // Sound back-end objects; each stays null until its moment has come and
@@ -47,6 +56,11 @@ class Demo {
   std::vector<Layer*> layers;
   std::vector<CameraLayer*> cameraLayers;
   BloomNode* postStage = nullptr;
+
+ private:
+  // Both scene passes, the post chain and the text, into whatever the
+  // window framebuffer is; no clock step.
+  void drawFrame();
 };
 
 extern Demo* gDemo;

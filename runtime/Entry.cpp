@@ -38,7 +38,7 @@ void installGLErrorReport() {
   glDebugMessageCallback(reportGLError, nullptr);
 }
 
-void startProduction(bool playMusic) {
+void startProduction(bool playMusic, bool warmUp) {
   initVideo();
   initGLState();
   initGlew();
@@ -52,4 +52,5 @@ void startProduction(bool playMusic) {
   gDemo = runStartupScript();
   if (!playMusic) gDemo->musicEnabled = false;
   gDemo->prepare();
+  if (warmUp) gDemo->warmUp();
 }

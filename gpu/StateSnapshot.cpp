@@ -1,0 +1,108 @@
+#include "gpu/StateSnapshot.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+namespace {
+
+bool isIntegerType(GLenum type) {
+  switch (type) {
+    case GL_INT:
+    case GL_INT_VEC2:
+    case GL_INT_VEC3:
+    case GL_INT_VEC4:
+    case GL_BOOL:
+    case GL_BOOL_VEC2:
+    case GL_BOOL_VEC3:
+    case GL_BOOL_VEC4:
+    case GL_SAMPLER_1D:
+    case GL_SAMPLER_2D:
+    case GL_SAMPLER_3D:
+    case GL_SAMPLER_CUBE:
+    case GL_SAMPLER_1D_SHADOW:
+    case GL_SAMPLER_2D_SHADOW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void setUniform(const GLint location, GLenum type, const float* f, const int* i) {
+  switch (type) {
+    case GL_FLOAT: glUniform1fv(location, 1, f); break;
+    case GL_FLOAT_VEC2: glUniform2fv(location, 1, f); break;
+    case GL_FLOAT_VEC3: glUniform3fv(location, 1, f); break;
+    case GL_FLOAT_VEC4: glUniform4fv(location, 1, f); break;
+    case GL_FLOAT_MAT2: glUniformMatrix2fv(location, 1, GL_FALSE, f); break;
+    case GL_FLOAT_MAT3: glUniformMatrix3fv(location, 1, GL_FALSE, f); break;
+    case GL_FLOAT_MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, f); break;
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2: glUniform2iv(location, 1, i); break;
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3: glUniform3iv(location, 1, i); break;
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4: glUniform4iv(location, 1, i); break;
+    default: glUniform1iv(location, 1, i); break;  // int, bool and the samplers
+  }
+}
+
+}  // namespace
+
+StateSnapshot::StateSnapshot() : library(gShaders), lights(gLights) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+  for (const auto& entry : gShaders.programs) {
+    const GLuint p = entry.second;
+    if (p == 0) continue;
+    GLint count = 0;
+    glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint k = 0; k < count; ++k) {
+      char name[256];
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(p, static_cast<GLuint>(k), sizeof name, nullptr, &size, &type, name);
+      // Built-in state (gl_ModelViewMatrix and the like) has no location.
+      // An array reports its first element; each element is read by index.
+      std::string base(name);
+      if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0) base.resize(base.size() - 3);
+      for (GLint e = 0; e < size; ++e) {
+        const std::string element = size > 1 ? base + "[" + std::to_string(e) + "]" : std::string(name);
+        const GLint location = glGetUniformLocation(p, element.c_str());
+        if (location < 0) continue;
+        Uniform u{p, location, type, {}, {}};
+        if (isIntegerType(type))
+          glGetUniformiv(p, location, u.ints);
+        else
+          glGetUniformfv(p, location, u.floats);
+        uniforms.push_back(u);
+      }
+    }
+  }
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
+void StateSnapshot::restore() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  for (const Uniform& u : uniforms) {
+    glUseProgram(u.program);
+    setUniform(u.location, u.type, u.floats, u.ints);
+  }
+  glUseProgram(static_cast<GLuint>(program));
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
+  glPopClientAttrib();
+  // Last: it puts back the matrix mode, the enables and the active unit.
+  glPopAttrib();
+  gShaders = library;
+  gLights = lights;
+}
