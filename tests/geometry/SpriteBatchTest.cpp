@@ -170,6 +170,15 @@ TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
   const int capacity = 64;
   const std::vector<Sprite> full = frameOf(capacity, 0), fewer = frameOf(capacity / 2, 3);
   SpriteBatch batch(capacity);
+
+  // The counter itself must work, or the zero below proves nothing.
+  gAllocations = 0;
+  gCountAllocations = true;
+  int* volatile probe = new int(1);  // volatile: the pair may not be elided
+  delete probe;
+  gCountAllocations = false;
+  ASSERT_EQ(gAllocations.load(), 1);
+
   gAllocations = 0;
   gCountAllocations = true;
   for (const std::vector<Sprite>* frame : {&full, &fewer, &full}) {
@@ -178,13 +187,6 @@ TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
   }
   gCountAllocations = false;
   EXPECT_EQ(gAllocations.load(), 0);
-
-  // The check counts: one sprite past the room allocates.
-  gCountAllocations = true;
-  const Sprite extra = spriteAt(99);
-  batch.add(extra.colour, extra.corners[0], extra.corners[1], extra.corners[2], extra.corners[3]);
-  gCountAllocations = false;
-  EXPECT_GT(gAllocations.load(), 0);
 }
 
 struct CurrentState {
