@@ -85,9 +85,7 @@ TEST_F(RenderTargetTest, CreationStartsBlackWholeAndLeavesTheCallersClearState) 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 0);
-  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, t->framebuffer);
-  std::vector<uint8_t> all = readPixels(0, 0, 256, 192, GL_COLOR_ATTACHMENT0_EXT);
-  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
+  std::vector<uint8_t> all = readObjectPixels(t->framebuffer, 0, 0, 256, 192);
   EXPECT_EQ(*std::max_element(all.begin(), all.end()), 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -104,8 +102,7 @@ TEST_F(RenderTargetTest, BindSetsAndClearsItsSizeAndUnbindRestoresTheViewport) {
   GLint vp[4];
   glGetIntegerv(GL_VIEWPORT, vp);
   EXPECT_EQ((std::vector<GLint>(vp, vp + 4)), (std::vector<GLint>{0, 0, 256, 192}));
-  Rgb corner = readPixel(255, 191, GL_COLOR_ATTACHMENT0_EXT);
-  EXPECT_EQ(corner.g, 255) << "bind clears the whole target";
+  EXPECT_EQ(readObjectPixels(t->framebuffer, 255, 191, 1, 1)[1], 255) << "bind clears the whole target";
   t->unbind();
   glGetIntegerv(GL_VIEWPORT, vp);
   EXPECT_EQ((std::vector<GLint>(vp, vp + 4)), (std::vector<GLint>{10, 20, 300, 400}));
@@ -150,7 +147,18 @@ TEST_F(RenderTargetTest, SamplingBeyondTheEdgesRepeatsTheEdgePixels) {
   }
 }
 
+// Both tests below record other framebuffers as the window; they put the
+// real one back (0 on classic SDL, an object of sdl12-compat's own there),
+// or every later test in the process would draw and read the wrong one.
+void restoreRealWindow(GLuint real) {
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, real);
+  recordWindowFramebuffer();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glViewport(0, 0, 1024, 768);
+}
+
 TEST_F(RenderTargetTest, WindowFramebufferIsWhateverWasBoundWhenRecorded) {
+  const GLuint real = windowFramebuffer();
   // Stands in for sdl12-compat, whose window is not framebuffer 0.
   std::string printed;
   std::unique_ptr<RenderTarget> window(makeTarget(32, 32, GL_NEAREST, &printed));
@@ -166,12 +174,12 @@ TEST_F(RenderTargetTest, WindowFramebufferIsWhateverWasBoundWhenRecorded) {
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   recordWindowFramebuffer();
   EXPECT_EQ(windowFramebuffer(), 0u);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glViewport(0, 0, 1024, 768);
+  EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_BACK));
+  restoreRealWindow(real);
 }
 
 TEST_F(RenderTargetTest, TheOffscreenWindowFramebufferTakesTheWindowsPlaceAndReadsBackWithoutError) {
-  EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_BACK));
+  const GLuint real = windowFramebuffer();
   glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   glClearColor(0, 0, 0, 0);
@@ -181,7 +189,7 @@ TEST_F(RenderTargetTest, TheOffscreenWindowFramebufferTakesTheWindowsPlaceAndRea
   EXPECT_EQ(glInteger(GL_FRAMEBUFFER_BINDING_EXT), static_cast<GLint>(offscreen));
   EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_COLOR_ATTACHMENT0_EXT));
   // Cleared when made: no undefined storage and nothing of the real window.
-  EXPECT_EQ(readPixel(10, 10, windowColorBuffer()).b, 0);
+  EXPECT_EQ(readPixel(10, 10).b, 0);
 
   std::string printed;
   std::unique_ptr<RenderTarget> t(makeTarget(16, 16, GL_NEAREST, &printed));
@@ -194,7 +202,7 @@ TEST_F(RenderTargetTest, TheOffscreenWindowFramebufferTakesTheWindowsPlaceAndRea
   glClear(GL_COLOR_BUFFER_BIT);
   while (glGetError() != GL_NO_ERROR) {
   }
-  Rgb p = readPixel(63, 47, windowColorBuffer());
+  Rgb p = readPixel(63, 47);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{255, 128, 0}));
   // GL_BACK is no read buffer of a framebuffer object: the trap this avoids.
@@ -202,12 +210,9 @@ TEST_F(RenderTargetTest, TheOffscreenWindowFramebufferTakesTheWindowsPlaceAndRea
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
 
   glClearColor(0, 0, 0, 0);
-  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-  glReadBuffer(GL_BACK);
-  recordWindowFramebuffer();
-  EXPECT_EQ(windowColorBuffer(), static_cast<unsigned>(GL_BACK));
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glViewport(0, 0, 1024, 768);
+  restoreRealWindow(real);
+  glReadBuffer(windowColorBuffer());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the real window's buffer " << windowColorBuffer();
 }
 
 // In a child process, since the process ends: the status line stays as it is

@@ -32,14 +32,14 @@ TEST_F(LoadingBarTest, BarPixelsAtFractions) {
     // Middle row of the bar (ortho y 240): it spans x 130 .. 130 + w there.
     int y = px(240);
     if (c.barLengthX > 0) {
-      Rgb inside = readPixel(px(130 + c.barLengthX * 0.5f), y, GL_BACK);
+      Rgb inside = readPixel(px(130 + c.barLengthX * 0.5f), y);
       EXPECT_NEAR(inside.r, c.grey, 2) << "fraction " << c.fraction;
       EXPECT_EQ(inside.r, inside.g);
       EXPECT_EQ(inside.g, inside.b);
     }
-    Rgb beyond = readPixel(px(130 + c.barLengthX + 20), y, GL_BACK);
+    Rgb beyond = readPixel(px(130 + c.barLengthX + 20), y);
     EXPECT_EQ(beyond.r, 0) << "fraction " << c.fraction;
-    Rgb above = readPixel(px(300), px(300), GL_BACK);
+    Rgb above = readPixel(px(300), px(300));
     EXPECT_EQ(above.r, 0) << "fraction " << c.fraction;
   }
 }
@@ -47,10 +47,10 @@ TEST_F(LoadingBarTest, BarPixelsAtFractions) {
 TEST_F(LoadingBarTest, SlantedEdgesFollowTheParallelogram) {
   drawLoadingBar(0.5f);
   // Bottom row (ortho y 221): x from ~120.5; top row (y 259): from ~139.5.
-  EXPECT_EQ(readPixel(px(118), px(221), GL_BACK).r, 0);
-  EXPECT_EQ(readPixel(px(123), px(221), GL_BACK).r, 255);
-  EXPECT_EQ(readPixel(px(136), px(259), GL_BACK).r, 0);
-  EXPECT_EQ(readPixel(px(143), px(259), GL_BACK).r, 255);
+  EXPECT_EQ(readPixel(px(118), px(221)).r, 0);
+  EXPECT_EQ(readPixel(px(123), px(221)).r, 255);
+  EXPECT_EQ(readPixel(px(136), px(259)).r, 0);
+  EXPECT_EQ(readPixel(px(143), px(259)).r, 255);
 }
 
 TEST_F(LoadingBarTest, LeavesBlendOffAndModelviewCurrent) {
@@ -65,7 +65,7 @@ TEST_F(LoadingBarTest, LeavesBlendOffAndModelviewCurrent) {
 // frame is complete. Without an observer nothing is called.
 std::vector<std::string> gObserved;
 void observe(float fraction, bool swapped) {
-  Rgb bar = readPixel(px(140), px(240), GL_BACK);
+  Rgb bar = readPixel(px(140), px(240));
   gObserved.push_back(std::to_string(fraction).substr(0, 3) + (swapped ? " after " : " before ") +
                       std::to_string(bar.r));
 }

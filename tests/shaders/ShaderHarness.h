@@ -54,9 +54,6 @@ GLuint makeTexture(int w, int h, const std::function<void(int, int, float*)>& f,
 // 32^3 RGBA value noise, repeating, linear: a stand-in for the noise volume.
 GLuint makeNoiseVolume();
 
-// A 2D texture from the bottom-up RGB rows of a region of the back buffer.
-GLuint textureFromBackBuffer(int x, int y, int w, int h);
-
 // Sets a 640x480-style orthographic view over the viewport (x, y, w, h) of
 // the window and restores everything afterwards. Inside `draw` the unit
 // square (0..1) fills the viewport, as in the post chain.

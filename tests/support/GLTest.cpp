@@ -29,16 +29,35 @@ void ensureGLContext() {
   open = true;
 }
 
-std::vector<uint8_t> readPixels(int x, int y, int w, int h, GLenum buffer) {
+namespace {
+std::vector<uint8_t> readFrom(GLuint from, GLenum buffer, int x, int y, int w, int h) {
   std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+  const GLint framebuffer = glInteger(GL_FRAMEBUFFER_BINDING_EXT);
+  const GLint packAlignment = glInteger(GL_PACK_ALIGNMENT);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, from);
+  // The read buffer belongs to the framebuffer bound, so it is read after
+  // the bind and put back before binding back.
+  const GLint readBuffer = glInteger(GL_READ_BUFFER);
   glReadBuffer(buffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
   return out;
 }
+}  // namespace
 
-Rgb readPixel(int x, int y, GLenum buffer) {
-  std::vector<uint8_t> p = readPixels(x, y, 1, 1, buffer);
+std::vector<uint8_t> readPixels(int x, int y, int w, int h) {
+  return readFrom(windowFramebuffer(), windowColorBuffer(), x, y, w, h);
+}
+
+std::vector<uint8_t> readObjectPixels(GLuint framebuffer, int x, int y, int w, int h) {
+  return readFrom(framebuffer, GL_COLOR_ATTACHMENT0_EXT, x, y, w, h);
+}
+
+Rgb readPixel(int x, int y) {
+  std::vector<uint8_t> p = readPixels(x, y, 1, 1);
   return Rgb{p[0], p[1], p[2]};
 }
 

@@ -20,9 +20,15 @@ struct Rgb {
   uint8_t r, g, b;
 };
 
-// Reads the back buffer (or the buffer given) as bottom-up RGB rows.
-std::vector<uint8_t> readPixels(int x, int y, int w, int h, GLenum buffer = GL_BACK);
-Rgb readPixel(int x, int y, GLenum buffer = GL_BACK);
+// Reads the window's picture as bottom-up RGB rows, whatever framebuffer is
+// bound: the window framebuffer the engine recorded, through the buffer that
+// holds its picture (the capture reads it the same way). Under sdl12-compat
+// that is a framebuffer object, where GL_BACK is no valid read buffer. The
+// binding and read buffer are restored.
+std::vector<uint8_t> readPixels(int x, int y, int w, int h);
+Rgb readPixel(int x, int y);
+// The same from colour attachment 0 of a framebuffer object (a render target).
+std::vector<uint8_t> readObjectPixels(GLuint framebuffer, int x, int y, int w, int h);
 
 // Writes top-down RGB rows (flip readPixels output with flipRows first).
 void writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
