@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/Channel.h"
@@ -12,6 +13,14 @@
 namespace {
 
 void musicOff(const std::string& why) { fprintf(stderr, "Music off, the show runs silently: %s\n", why.c_str()); }
+
+// The driver asked for, named in the line: SDL's own words for a driver it
+// does not have differ between SDL 1.2 and sdl12-compat (and so does the step
+// that fails), so they alone do not say which setting to change.
+std::string withDriver() {
+  const char* driver = getenv("SDL_AUDIODRIVER");
+  return driver && *driver ? std::string("with SDL_AUDIODRIVER=") + driver + ", " : "";
+}
 
 }  // namespace
 
@@ -25,7 +34,7 @@ SoundSystem::~SoundSystem() {
 
 bool SoundSystem::init() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-    musicOff(std::string("no audio device (") + SDL_GetError() + "); connect one or set SDL_AUDIODRIVER");
+    musicOff(withDriver() + "no audio device (" + SDL_GetError() + "); connect one or set SDL_AUDIODRIVER");
     return false;
   }
   audioInitialised = true;
@@ -40,7 +49,7 @@ bool SoundSystem::init() {
   // No second format asked back: SDL then converts to what the device takes, so the
   // callback always sees exactly the decoded format.
   if (SDL_OpenAudio(&desired, nullptr) < 0) {
-    musicOff(std::string("cannot open the audio device (") + SDL_GetError() + "); check SDL_AUDIODRIVER");
+    musicOff(withDriver() + "cannot open the audio device (" + SDL_GetError() + "); check SDL_AUDIODRIVER");
     return false;
   }
   opened = true;

@@ -109,8 +109,9 @@ TEST(NoAudioDevice, InitSaysTheMusicIsOffAndEverythingElseIsQuiet) {
   EXPECT_FALSE(system.init());
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(lineCount(err), 1) << err;
-  EXPECT_EQ(err.rfind("Music off", 0), 0u) << err;
-  EXPECT_NE(err.find("No available audio device"), std::string::npos) << err;
+  // The engine's own words, naming the driver: SDL 1.2 and sdl12-compat word
+  // their part differently.
+  EXPECT_EQ(err.rfind("Music off, the show runs silently: with SDL_AUDIODRIVER=no-such-driver, ", 0), 0u) << err;
 
   ::testing::internal::CaptureStderr();
   Sound* sound = system.createSound("data/music.mp3");

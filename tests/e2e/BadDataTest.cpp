@@ -208,7 +208,7 @@ std::vector<Case> cases() {
        both(paletted("data/terrainalpha.BMP", 108), removeFile("data/music.mp3")), Runs, MusicOff},
 
       // A hostile environment around an intact folder.
-      {"no such audio driver", nothing(), Runs, MusicOff + "cannot open the audio device (", {"SDL_AUDIODRIVER=nonesuch"}},
+      {"no such audio driver", nothing(), Runs, MusicOff + "with SDL_AUDIODRIVER=nonesuch, ", {"SDL_AUDIODRIVER=nonesuch"}},
       {"no HOME, PATH, LANG or XDG_RUNTIME_DIR, no music", removeFile("data/music.mp3"), Runs, MusicOff + "cannot open \"data/music.mp3\"",
        {"HOME=", "PATH=", "LANG=", "XDG_RUNTIME_DIR="}},
   };
