@@ -1,6 +1,8 @@
 #include "runtime/Window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tests/support/GLTest.h"
 #include "tests/support/Process.h"
@@ -41,9 +43,21 @@ struct FailureCase {
   const char* message;
 };
 
+// SDL's reason for refusing the mode under env, as the SDL in use words it
+// (classic SDL: "OpenGL not available"; sdl12-compat over SDL 2 and 3 say it
+// at length, each differently).
+std::string videoModeRefusal(const std::vector<std::string>& env) {
+  ProcessResult r = runProcess({VIDEO_MODE_ERROR}, env, "", 60);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << "the probe's SDL set the mode: " << r.out << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_GT(r.out.size(), 1u) << "the SDL gave no reason";
+  return r.out;
+}
+
 TEST(WindowFailure, SetUpFailuresPrintOneLineAndExitOne) {
+  const std::string dummy = "Couldn't set video mode: " + videoModeRefusal({"SDL_VIDEODRIVER=dummy"});
   const FailureCase cases[] = {
-      {"dummy video driver", {"SDL_VIDEODRIVER=dummy"}, "Couldn't set video mode: OpenGL not available\n"},
+      {"dummy video driver", {"SDL_VIDEODRIVER=dummy"}, dummy.c_str()},
       {"OpenGL 1.5 only", {"MESA_GL_VERSION_OVERRIDE=1.5"}, "Error: OpenGL 2.0 not supported\n"},
       {"2.0 without framebuffer objects",
        {"LD_PRELOAD=" NO_FBO_PRELOAD},
