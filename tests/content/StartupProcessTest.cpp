@@ -22,8 +22,11 @@ TEST(StartupProcessTest, WholeStartUpRunsAndEscapeEndsWithZero) {
       "\"$0\" & p=$!; "
       "for i in $(seq 600); do kill -0 $p 2>/dev/null || break; xdotool key Escape >/dev/null 2>&1; sleep 0.2; done; "
       "wait $p";
+  // The dummy audio driver: the machine's own may have no card behind it
+  // (then ALSA fills stderr and the music is off), and the start-up with the
+  // music opened is the production's.
   ProcessResult r = runProcess(
-      {SOURCE_DIR "/scripts/with-xvfb", "sh", "-c", script, DEMO_EXE}, {}, BUILD_DIR, 180);
+      {SOURCE_DIR "/scripts/with-xvfb", "sh", "-c", script, DEMO_EXE}, {"SDL_AUDIODRIVER=dummy"}, BUILD_DIR, 180);
   ASSERT_FALSE(r.timedOut) << r.err;
   ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -31,6 +34,7 @@ TEST(StartupProcessTest, WholeStartUpRunsAndEscapeEndsWithZero) {
   EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
   EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Couldn't"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Music off"), std::string::npos) << r.err;
 }
 
 }  // namespace
