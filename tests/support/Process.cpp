@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,29 +60,62 @@ Child::~Child() {
   if (errFd_ >= 0) close(errFd_);
 }
 
-// Reads both pipes until the deadline, both ends close, or the stderr text
-// shows up. True when the text was found.
-bool Child::pump(double until, const std::string* text) {
+void Child::record(int status) {
+  if (WIFEXITED(status)) {
+    result_.exited = true;
+    result_.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result_.signal = WTERMSIG(status);
+  }
+  pid_ = -1;
+}
+
+void Child::readPipes(int timeoutMs) {
   char buf[4096];
-  while (out_ >= 0 || errFd_ >= 0) {
-    if (text && result_.err.find(*text) != std::string::npos) return true;
-    double left = until - nowSeconds();
-    if (left <= 0) return false;
-    pollfd fds[2] = {{out_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(left * 1000) + 1) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t got = read(fds[i].fd, buf, sizeof buf);
-      int& fd = i == 0 ? out_ : errFd_;
-      if (got <= 0) {
-        close(fd);
-        fd = -1;
-      } else {
-        (i == 0 ? result_.out : result_.err).append(buf, static_cast<size_t>(got));
-      }
+  pollfd fds[2] = {{out_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+  if (poll(fds, 2, timeoutMs) <= 0) return;
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    ssize_t got = read(fds[i].fd, buf, sizeof buf);
+    int& fd = i == 0 ? out_ : errFd_;
+    if (got <= 0) {
+      close(fd);
+      fd = -1;
+    } else {
+      (i == 0 ? result_.out : result_.err).append(buf, static_cast<size_t>(got));
     }
   }
-  return text && result_.err.find(*text) != std::string::npos;
+}
+
+// Reads both pipes until the deadline, both ends close, the child ends or the
+// stderr text shows up. True when the text was found. A child that has ended
+// says nothing more even when something it started still holds its pipes
+// open (an audio or display helper of the library): what it wrote is taken
+// from the pipes and the wait ends there, instead of at the deadline.
+bool Child::pump(double until, const std::string* text) {
+  auto found = [&] { return text && result_.err.find(*text) != std::string::npos; };
+  while (out_ >= 0 || errFd_ >= 0) {
+    if (found()) return true;
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+      record(status);
+      size_t before = std::string::npos;
+      while ((out_ >= 0 || errFd_ >= 0) && before != result_.out.size() + result_.err.size()) {
+        before = result_.out.size() + result_.err.size();
+        readPipes(0);
+      }
+      for (int* fd : {&out_, &errFd_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+      }
+      break;
+    }
+    double left = until - nowSeconds();
+    if (left <= 0) return false;
+    // In short steps, so that an ended child is noticed while a pipe stays open.
+    readPipes(static_cast<int>(std::min(left * 1000 + 1, 100.0)));
+  }
+  return found();
 }
 
 bool Child::waitForStderr(const std::string& text, double timeoutSeconds) {
@@ -95,19 +129,14 @@ void Child::sendSignal(int sig) {
 }
 
 ProcessResult Child::finish(double timeoutSeconds) {
-  if (!pump(nowSeconds() + timeoutSeconds, nullptr) && (out_ >= 0 || errFd_ >= 0)) {
+  pump(nowSeconds() + timeoutSeconds, nullptr);
+  // Still running with its pipes open: the time ran out.
+  if (pid_ > 0 && (out_ >= 0 || errFd_ >= 0)) {
     kill(pid_, SIGKILL);
     result_.timedOut = true;
   }
   int status = 0;
-  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
-    if (WIFEXITED(status)) {
-      result_.exited = true;
-      result_.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-      result_.signal = WTERMSIG(status);
-    }
-  }
+  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) record(status);
   pid_ = -1;
   return result_;
 }

@@ -45,6 +45,10 @@ class Child {
 
  private:
   bool pump(double untilSeconds, const std::string* stderrText);
+  // Waits up to timeoutMs for output and takes one read from each pipe that has some.
+  void readPipes(int timeoutMs);
+  // Takes the reaped child's status into the result; the pid is no longer ours.
+  void record(int status);
   pid_t pid_ = -1;
   int out_ = -1;
   int errFd_ = -1;
