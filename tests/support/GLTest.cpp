@@ -26,6 +26,14 @@ void ensureGLContext() {
   initGLState();
   initGlew();
   recordWindowFramebuffer();
+  // sdl12-compat asks SDL 2 for the window's stencil size, whose query Mesa
+  // refuses on a window without stencil (MESA_DEBUG prints it) and SDL then
+  // takes back with glGetError. Anything left here would be blamed on the
+  // first test, so the set-up must end clean.
+  if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+    fprintf(stderr, "GL tests: opening the window left GL error 0x%04x pending (the SDL or driver set-up)\n", error);
+    abort();
+  }
   open = true;
 }
 
