@@ -21,6 +21,8 @@
 #include "runtime/Window.h"
 #include "capture/CaptureReport.h"
 #include "capture/FrameReadback.h"
+#include "capture/FrameScaler.h"
+#include "capture/MusicTrack.h"
 #include "capture/PngWriter.h"
 #include "capture/ProgressBar.h"
 #include "capture/VideoPipe.h"
@@ -31,6 +33,7 @@ const CapturePlan* gPlan = nullptr;
 const CaptureSegment* gSegment = nullptr;
 JobOutputs gOutputs;
 VideoPipe gVideo;
+FrameScaler* gScaler = nullptr;
 ProgressBar* gProgress = nullptr;
 long gWritten = 0;
 double gLastTime = 0.0;
@@ -91,19 +94,27 @@ void finishCapture() {
 
 void writePng(const std::string& name, const std::vector<uint8_t>& rgb) {
   std::string path = gOutputs.pngDir + "/" + name;
-  if (!writePngFile(path, WindowWidth, WindowHeight, rgb)) fail("cannot write " + path + ": " + strerror(errno));
+  if (!writePngFile(path, gScaler->width(), gScaler->height(), rgb)) fail("cannot write " + path + ": " + strerror(errno));
 }
 
 void openVideo(double startTime) {
   std::string error;
-  const double seconds = gSegment->written / gPlan->fps;
-  if (!gVideo.open(gOutputs.videoFile, WindowWidth, WindowHeight, gPlan->fps, gOutputs.audioPath, startTime,
-                   startTime + seconds, error))
-    fail(error);
+  int music = -1;
+  if (gOutputs.music) {
+    // Audio sample 0 of the file is the first written frame's moment, and
+    // the track lasts exactly the planned frames.
+    music = musicSlice(*gOutputs.music, musicSampleAt(startTime), musicSamplesFor(gSegment->written, gPlan->fps),
+                       error);
+    if (music < 0) fail(error);
+  }
+  const bool opened = gVideo.open(gOutputs.videoFile, gScaler->width(), gScaler->height(), gPlan->fps, music,
+                                  gOutputs.crf, error);
+  if (music >= 0) close(music);
+  if (!opened) fail(error);
 }
 
 void writeFrame(uint64_t n, double frameTime) {
-  const std::vector<uint8_t>& rgb = readFrame();
+  const std::vector<uint8_t>& rgb = gScaler->scale(readFrame());
   if (gPlan->stills) {
     for (size_t i = gSegment->firstStill; i < gSegment->firstStill + gSegment->stillCount; ++i)
       if (gPlan->stillList[i].frame == n) {
@@ -126,6 +137,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   gPlan = &plan;
   gSegment = &plan.segments[segment];
   gOutputs = outputs;
+  gScaler = new FrameScaler(outputs.width, outputs.height);
 
   installInterruptHandlers();
   setLoadingBarHidden(true);

@@ -9,14 +9,21 @@
 #include <cstddef>
 #include <string>
 
+#include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
+
+class Sound;
 
 struct JobOutputs {
   std::string pngDir;     // a span's frames or the stills, under their final names
   std::string videoFile;  // a span's video: the final file, or this job's segment
-  // Music muxed into videoFile from the span's first frame on; empty for none
-  // (and always for a segment: the join muxes it once).
-  std::string audioPath;
+  // Music muxed into videoFile from the span's first frame on; null for none
+  // (and always for a job's part: the join muxes it once).
+  const Sound* music = nullptr;
+  // The frames written: 1024x768 as drawn, or scaled by FrameScaler.
+  int width = 1024;
+  int height = 768;
+  int crf = DefaultCrf;
   int progressFd = -1;  // frames written so far, one decimal line per frame
   bool quiet = false;   // no progress bar of its own
 };

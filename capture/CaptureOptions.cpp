@@ -9,17 +9,18 @@
 #include "runtime/DemoClock.h"
 
 const char* const CaptureUsage =
-    "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--jobs N]\n"
-    "                    [--no-seek] [--warm-up] [--quiet]\n"
-    "       demo-capture [--fps F] --at T,T,... --png DIR [--jobs N] [--no-seek] [--quiet]\n"
+    "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
+    "                    [--crf N] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
+    "       demo-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
     "       demo-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
     "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
     "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
     "  sheet of stills every S seconds (default 6). Frames before the first written one are advanced\n"
     "  without pixels (--no-seek draws them all); --jobs splits the work over N processes (default: chosen\n"
-    "  from the cores); --warm-up runs the demo's shader warm-up before the first frame. Run it from the\n"
-    "  folder that holds data/.\n";
+    "  from the cores); --warm-up runs the demo's shader warm-up before the first frame. --size scales the\n"
+    "  picture between the letterbox bands to fit a WxH frame (Lanczos); --crf sets H.264's quality (0 best\n"
+    "  to 51, default 18). Run it from the folder that holds data/, or beside the data/ next to the program.\n";
 
 // Below this the millisecond grid runs past the clock's 32-bit tick counter
 // before the show is over (one step of 1000 / fps ms, twice over at the end).
@@ -44,6 +45,22 @@ bool parseCount(const char* text, long least, int& out) {
   long v = strtol(text, &end, 10);
   if (errno != 0 || *end != '\0' || v < least || v > 4096) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+// "1920x1080": even sizes (H.264's 4:2:0 chroma needs them) that the
+// scaler and encoders take.
+bool parseSize(const char* text, int& width, int& height) {
+  char* end = nullptr;
+  errno = 0;
+  long w = strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != 'x') return false;
+  const char* second = end + 1;
+  long h = strtol(second, &end, 10);
+  if (errno != 0 || end == second || *end != '\0') return false;
+  if (w < 64 || h < 64 || w > 7680 || h > 4320 || w % 2 || h % 2) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 
@@ -80,10 +97,10 @@ std::string folderOf(const std::string& file) {
 }
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
-  bool spanGiven = false, everyGiven = false;
+  bool spanGiven = false, everyGiven = false, sizeGiven = false, crfGiven = false;
   static const char* const valued[] = {"--fps",  "--from",  "--to",         "--at",         "--png",
                                        "--video", "--jobs", "--sheet",      "--every",      "--job",
-                                       "--progress-fd",     "--segment-file", "--segment"};
+                                       "--progress-fd",     "--segment-file", "--segment", "--size",  "--crf"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--quiet") {
@@ -97,6 +114,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     if (arg == "--warm-up") {
       o.warmUp = true;
       continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      return true;
     }
     bool known = false;
     for (const char* name : valued) known = known || arg == name;
@@ -125,6 +146,22 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
         error = std::string("--segment is for the tool's own jobs, not '") + value + "'";
         return false;
       }
+    } else if (arg == "--size") {
+      if (!parseSize(value, o.width, o.height)) {
+        error = std::string("--size takes WIDTHxHEIGHT in even pixels from 64x64 to 7680x4320, not '") + value + "'";
+        return false;
+      }
+      sizeGiven = true;
+    } else if (arg == "--crf") {
+      char* end = nullptr;
+      errno = 0;
+      long v = strtol(value, &end, 10);
+      if (errno != 0 || end == value || *end != '\0' || v < 0 || v > 51) {
+        error = std::string("--crf takes H.264's quality from 0 (best) to 51, not '") + value + "'";
+        return false;
+      }
+      o.crf = static_cast<int>(v);
+      crfGiven = true;
     } else if (arg == "--segment-file") {
       o.segmentFile = value;
     } else if (arg == "--jobs") {
@@ -168,6 +205,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     return false;
   }
   if (!o.sheetFile.empty()) {
+    if (sizeGiven || crfGiven) {
+      error = "--sheet keeps its own size and makes no video: give it without --size or --crf";
+      return false;
+    }
     if (!o.pngDir.empty() || !o.videoFile.empty() || !o.at.empty() || spanGiven) {
       error = "--sheet makes one picture of the whole show: give it without --png, --video, --at, --from or --to";
       return false;
@@ -196,6 +237,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
   }
   if (!o.videoFile.empty() && !hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
     error = "--video needs a file ending in .mp4 (H.264) or .mkv (lossless FFV1)";
+    return false;
+  }
+  if (crfGiven && !hasSuffix(o.videoFile, ".mp4")) {
+    error = "--crf sets H.264's quality: it goes with --video FILE.mp4 (FFV1 in .mkv is lossless)";
     return false;
   }
   return true;

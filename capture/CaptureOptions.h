@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// H.264's quality when --crf is not given: for uploading, where the site
+// encodes again, so the file must carry the grain and the glows without
+// blocks of its own; 18 is where x264 stops showing its work to the eye.
+const int DefaultCrf = 18;
+
 struct CaptureOptions {
   double fps = 60.0;
   // Frames whose grid time lies in [from, to) are written. The earlier ones
@@ -21,6 +26,12 @@ struct CaptureOptions {
   std::string sheetFile;
   double every = 6.0;
   bool quiet = false;  // no progress bar
+  bool help = false;   // --help: the usage on stdout, nothing else
+  // The frames written (--size): 1024x768 as drawn, or the picture between
+  // the letterbox bands scaled to fit (FrameScaler).
+  int width = 1024;
+  int height = 768;
+  int crf = DefaultCrf;
   // Off: every frame before the first written one is drawn in full, the
   // reference that the seek must match byte for byte.
   bool seek = true;

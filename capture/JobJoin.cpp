@@ -10,6 +10,7 @@
 
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
+#include "capture/MusicTrack.h"
 #include "capture/VideoPipe.h"
 
 std::string videoEnding(const CaptureOptions& o) { return o.videoFile.substr(o.videoFile.size() - 4); }
@@ -28,9 +29,22 @@ void removeFramesPastGap(const std::vector<Job>& jobs, const CapturePlan& plan, 
       unlink((pngDir + "/" + CapturePlan::frameName(plan.segments[k].first + static_cast<uint64_t>(i))).c_str());
 }
 
-bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, long frames, double audioStart,
-               const std::string& music, const std::string& workDir, std::string& error) {
+namespace {
+
+// A name in an ffconcat list: quoted, a quote inside closed, escaped and
+// reopened, so any file name reads back as itself.
+std::string concatName(const std::string& name) {
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile, double audioStart,
+                    const Sound* music, const std::string& workDir, std::string& error) {
   const std::string list = workDir + "/segments.txt";
+  long frames = 0;
   {
     std::ofstream f(list);
     f << "ffconcat version 1.0\n";
@@ -39,38 +53,55 @@ bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t cou
     // reordering and edit lists round, leaving steps of 517 or 523 ticks
     // instead of 512 where the parts meet.
     char duration[64];
-    for (size_t k = 0; k < count; ++k) {
-      snprintf(duration, sizeof duration, "%.9f", jobs[k].written / o.fps);
-      f << "file " << std::filesystem::path(jobs[k].segmentFile).filename().string() << "\nduration " << duration
-        << "\n";
+    for (const VideoPart& part : parts) {
+      snprintf(duration, sizeof duration, "%.9f", part.frames / fps);
+      // Relative names are looked up beside the list, not where we run.
+      f << "file " << concatName(std::filesystem::absolute(part.file).string()) << "\nduration " << duration << "\n";
+      frames += part.frames;
     }
     if (!f) {
       error = "cannot write " + list;
       return false;
     }
   }
-  const std::string joined = workDir + "/joined" + videoEnding(o);
-  std::vector<std::string> args = {"-f", "concat", "-i", ffmpegFile(list)};
-  if (!music.empty()) {
-    std::vector<std::string> m = musicArguments(music, audioStart, audioStart + frames / o.fps, 1);
+  const std::string ending = videoFile.substr(videoFile.size() - 4);
+  const std::string joined = workDir + "/joined" + ending;
+  // -safe 0: the list is ours and names absolute paths.
+  std::vector<std::string> args = {"-f", "concat", "-safe", "0", "-i", ffmpegFile(list)};
+  int musicFd = -1;
+  if (music) {
+    musicFd = musicSlice(*music, musicSampleAt(audioStart), musicSamplesFor(frames, fps), error);
+    if (musicFd < 0) return false;
+    std::vector<std::string> m = musicArguments(1);
     args.insert(args.end(), m.begin(), m.end());
+  } else {
+    args.insert(args.end(), {"-map", "0:v"});
   }
-  args.insert(args.end(), {"-c:v", "copy"});
-  std::vector<std::string> encoder = encoderArguments(o.videoFile, !music.empty());
+  // The parts' tags say which part each one was; the joined file is none.
+  args.insert(args.end(), {"-map_metadata", "-1", "-c:v", "copy"});
+  std::vector<std::string> encoder = encoderArguments(videoFile, music != nullptr, DefaultCrf);
   // Only the audio codec: the pictures are copied as encoded.
   for (size_t i = 0; i + 1 < encoder.size(); i += 2)
     if (encoder[i].rfind("-c:a", 0) == 0 || encoder[i] == "-b:a") args.insert(args.end(), {encoder[i], encoder[i + 1]});
-  std::vector<std::string> container = containerArguments(o.videoFile);
+  std::vector<std::string> container = containerArguments(videoFile);
   args.insert(args.end(), container.begin(), container.end());
   args.push_back(ffmpegFile(joined));
-  if (!runFfmpeg(args, error)) {
-    error = "joining the parts of " + o.videoFile + ": " + error;
+  const bool ran = runFfmpeg(args, musicFd, error);
+  if (musicFd >= 0) close(musicFd);
+  if (!ran) {
+    error = "joining the parts of " + videoFile + ": " + error;
     return false;
   }
-  if (rename(joined.c_str(), o.videoFile.c_str()) != 0) {
-    error = "cannot move the joined video to " + o.videoFile + ": " + strerror(errno);
+  if (rename(joined.c_str(), videoFile.c_str()) != 0) {
+    error = "cannot move the joined video to " + videoFile + ": " + strerror(errno);
     return false;
   }
   return true;
 }
 
+bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, double audioStart,
+               const Sound* music, const std::string& workDir, std::string& error) {
+  std::vector<VideoPart> parts;
+  for (size_t k = 0; k < count; ++k) parts.push_back(VideoPart{jobs[k].segmentFile, jobs[k].written});
+  return joinVideoParts(parts, o.fps, o.videoFile, audioStart, music, workDir, error);
+}

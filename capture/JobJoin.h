@@ -13,6 +13,7 @@
 
 struct CaptureOptions;
 struct CapturePlan;
+class Sound;
 
 // ".mp4" or ".mkv", the only endings the options take: the parts and the
 // joined file keep the final file's container.
@@ -27,8 +28,20 @@ size_t keptJobs(const std::vector<Job>& jobs, const CapturePlan& plan, size_t& w
 void removeFramesPastGap(const std::vector<Job>& jobs, const CapturePlan& plan, size_t whole,
                          const std::string& pngDir);
 
-// The segments' videos [0, count) joined, the music muxed once from the
-// span's first frame, written in `workDir` and renamed over the final file
-// only once complete.
-bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, long frames, double audioStart,
-               const std::string& music, const std::string& workDir, std::string& error);
+// One video part and the frames it holds, in the order they are joined.
+struct VideoPart {
+  std::string file;
+  long frames = 0;
+};
+
+// The parts joined without re-encoding into `videoFile` at `fps`, the music
+// (null for none) muxed once from demo time audioStart for as long as the
+// parts last, written in `workDir` and renamed over the final file only once
+// complete. The parts' own sound and tags are left out.
+bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile, double audioStart,
+                    const Sound* music, const std::string& workDir, std::string& error);
+
+// The segments' videos [0, count) of the jobs joined (joinVideoParts), the
+// music from the span's first frame.
+bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, double audioStart,
+               const Sound* music, const std::string& workDir, std::string& error);

@@ -25,7 +25,7 @@ void onStop(int) { gStop = 1; }
 
 }  // namespace
 
-int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& plan, const std::string& music) {
+int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& plan, const Sound* music) {
   const size_t count = plan.segments.size();
   const bool sheet = !o.sheetFile.empty();
   const bool video = !o.videoFile.empty();
@@ -89,7 +89,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
     size_t parts = kept;
     while (parts > 0 && jobs[parts - 1].written == 0) --parts;
     const float start = clockTimesOnGrid(plan.fps)[plan.firstWritten];
-    if (!joinVideo(o, jobs, parts, frames, start, music, workDir, error)) {
+    if (!joinVideo(o, jobs, parts, start, music, workDir, error)) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());
       cleanUp();
       return 1;

@@ -16,7 +16,9 @@
 
 struct CaptureOptions;
 struct CapturePlan;
+class Sound;
 
 // Returns the exit status: 0 done, 130 stopped, 1 failed (its line printed).
 // argv is the capture's own command line, handed to the jobs as it is.
-int runJobs(int argc, char** argv, const CaptureOptions& options, const CapturePlan& plan, const std::string& music);
+// music: muxed into the joined video, or null for none.
+int runJobs(int argc, char** argv, const CaptureOptions& options, const CapturePlan& plan, const Sound* music);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "capture/CaptureOptions.h"
+#include "capture/MusicTrack.h"
 
 extern char** environ;
 
@@ -22,23 +23,29 @@ static std::string number(double v) {
 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
 
-std::vector<std::string> musicArguments(const std::string& audioPath, double audioStart, double audioEnd,
-                                        int audioInput) {
-  // Trimmed by samples after decoding (exact, unlike an input seek), then
-  // padded with silence to the planned length, so a short track never cuts
-  // the picture.
-  std::string filter = "atrim=start=" + number(audioStart) + ":end=" + number(audioEnd) +
-                       ",asetpts=PTS-STARTPTS,apad=whole_dur=" + number(audioEnd - audioStart);
-  return {"-i", ffmpegFile(audioPath), "-map", "0:v", "-map", std::to_string(audioInput) + ":a", "-af", filter};
+std::vector<std::string> musicArguments(int audioInput) {
+  std::vector<std::string> args(MusicPcmFormat, MusicPcmFormat + 6);
+  // pipe:N reads the descriptor front to back, which is all raw PCM needs.
+  args.insert(args.end(), {"-i", "pipe:" + std::to_string(MusicFd), "-map", "0:v", "-map",
+                           std::to_string(audioInput) + ":a"});
+  return args;
 }
 
-std::vector<std::string> encoderArguments(const std::string& file, bool withAudio) {
+std::vector<std::string> encoderArguments(const std::string& file, bool withAudio, int crf) {
   std::vector<std::string> args;
   if (hasSuffix(file, ".mkv")) {
+    // FFV1 stores rgb24 as planar RGB after its reversible colour
+    // transform: every pixel comes back as it was read from GL.
     args = {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "rgb24"};
     if (withAudio) args.insert(args.end(), {"-c:a", "flac"});
   } else {
-    args = {"-c:v", "libx264", "-preset", "medium", "-crf", "16", "-pix_fmt", "yuv420p"};
+    // The matrix is chosen in the scaler, not left to -pix_fmt, whose
+    // automatic conversion uses BT.601. bitexact keeps swscale off its
+    // CPU-specific paths, so a part rendered on another machine converts
+    // the same pixels to the same bytes.
+    args = {"-vf", "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+bitexact", "-c:v", "libx264",
+            "-preset", "medium", "-crf", std::to_string(crf), "-pix_fmt", "yuv420p", "-colorspace", "bt709",
+            "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
     if (withAudio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
   }
   return args;
@@ -54,22 +61,22 @@ std::vector<std::string> containerArguments(const std::string& file) {
   return args;
 }
 
-bool VideoPipe::open(const std::string& file, int width, int height, double fps, const std::string& audioPath,
-                     double audioStart, double audioEnd, std::string& error) {
+bool VideoPipe::open(const std::string& file, int width, int height, double fps, int musicFd, int crf,
+                     std::string& error) {
   char size[32];
   snprintf(size, sizeof size, "%dx%d", width, height);
 
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                    "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
                                    number(fps), "-i", "pipe:0"};
-  if (!audioPath.empty()) {
-    std::vector<std::string> music = musicArguments(audioPath, audioStart, audioEnd, 1);
+  if (musicFd >= 0) {
+    std::vector<std::string> music = musicArguments(1);
     args.insert(args.end(), music.begin(), music.end());
     // Only matters when fewer frames arrive than planned (Ctrl-C): the file
     // then ends with its last frame.
     args.push_back("-shortest");
   }
-  std::vector<std::string> encoder = encoderArguments(file, !audioPath.empty());
+  std::vector<std::string> encoder = encoderArguments(file, musicFd >= 0, crf);
   args.insert(args.end(), encoder.begin(), encoder.end());
   std::vector<std::string> container = containerArguments(file);
   args.insert(args.end(), container.begin(), container.end());
@@ -88,6 +95,7 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  if (musicFd >= 0) posix_spawn_file_actions_adddup2(&actions, musicFd, MusicFd);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -136,7 +144,7 @@ bool VideoPipe::close() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error) {
+bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error) {
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -146,8 +154,12 @@ bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error) {
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (musicFd >= 0) posix_spawn_file_actions_adddup2(&actions, musicFd, MusicFd);
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, "ffmpeg", nullptr, &attr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, "ffmpeg", &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     error = std::string("cannot start ffmpeg (install the ffmpeg package): ") + strerror(rc);

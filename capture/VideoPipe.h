@@ -14,29 +14,34 @@
 // The pieces of an ffmpeg command line that the pipe and the join of
 // parallel segments share. The container follows the name: ".mkv" is
 // Matroska with FFV1 (and FLAC), anything else H.264 (and AAC), ".mp4" in MP4.
-// The music cut to the demo times [audioStart, audioEnd), padded with
-// silence to that length; input number audioInput; maps video from input 0.
-std::vector<std::string> musicArguments(const std::string& audioPath, double audioStart, double audioEnd,
-                                        int audioInput);
-std::vector<std::string> encoderArguments(const std::string& file, bool withAudio);
+// The music is raw PCM (MusicTrack) on ffmpeg's descriptor MusicFd, input
+// number audioInput; maps video from input 0.
+const int MusicFd = 3;
+std::vector<std::string> musicArguments(int audioInput);
+// H.264 is yuv420p by the BT.709 matrix in limited range, and tagged so
+// (matrix, primaries, transfer, range): players and video sites then show
+// the colours the demo shows. Untagged, most of them assume BT.601 for
+// anything below HD and shift every hue. FFV1 keeps the RGB as it is.
+// crf is H.264's quality (CaptureOptions::crf).
+std::vector<std::string> encoderArguments(const std::string& file, bool withAudio, int crf);
 std::vector<std::string> containerArguments(const std::string& file);
 // A path as ffmpeg must be given it to take it as a plain file name.
 std::string ffmpegFile(const std::string& path);
 
 // Runs ffmpeg with these arguments (after the program name) to its end, in a
 // process group of its own so that a Ctrl-C meant for the capture does not
-// cut it short. True when it exited with status 0.
-bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error);
+// cut it short; musicFd, unless -1, becomes its MusicFd. True when it exited
+// with status 0.
+bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error);
 
 class VideoPipe {
  public:
-  // audioPath may be empty (no audio track). The track is cut to the demo
-  // times [audioStart, audioEnd): audio sample 0 of the file is the moment of
-  // the first frame written, and the track is exactly as long as the planned
-  // frames (padded with silence if the music is shorter). A capture stopped
-  // early still ends with its last frame.
-  bool open(const std::string& file, int width, int height, double fps, const std::string& audioPath,
-            double audioStart, double audioEnd, std::string& error);
+  // musicFd: the track (a MusicTrack slice that starts at the moment of the
+  // first frame written and is as long as the planned frames), or -1 for no
+  // audio. ffmpeg gets a descriptor of its own; the caller still closes
+  // musicFd. A capture stopped early still ends with its last frame.
+  bool open(const std::string& file, int width, int height, double fps, int musicFd, int crf,
+            std::string& error);
   // Top-down RGB rows, width * height * 3 bytes.
   bool write(const std::vector<uint8_t>& rgb);
   // Closes the pipe and waits for ffmpeg. True when it exited with status 0.

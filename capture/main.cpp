@@ -26,6 +26,7 @@
 #include "capture/CapturePlan.h"
 #include "capture/JobPool.h"
 #include "capture/JobRunner.h"
+#include "runtime/DataFile.h"
 
 namespace {
 
@@ -58,15 +59,20 @@ void checkOutputFolder(const std::string& folder) {
 }
 
 // The demo's own decoder decides, as it does for the show: music it would
-// not play is not muxed either, and the video is made without sound.
-std::string musicForVideo() {
+// not play is not muxed either, and the video is made without sound. Read
+// once, here: the video carries these samples even if the file is moved or
+// rebuilt while the frames render.
+const Sound* musicForVideo() {
   std::string why;
-  std::unique_ptr<Sound> sound(Sound::decode(MusicPath, &why));
+  Sound* sound = Sound::decode(MusicPath, &why);
   if (!sound) {
     fprintf(stderr, "demo-capture: music off, the video has no sound: %s\n", why.c_str());
-    return "";
+    return nullptr;
   }
-  return MusicPath;
+  if (!sound->cutShort.empty())
+    fprintf(stderr, "demo-capture: \"%s\" %s; the video is silent from there on, as the show is\n", MusicPath,
+            sound->cutShort.c_str());
+  return sound;
 }
 
 
@@ -79,6 +85,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "demo-capture: %s\n%s", error.c_str(), CaptureUsage);
     return 2;
   }
+  if (options.help) {
+    fputs(CaptureUsage, stdout);
+    return 0;
+  }
+  if (!findDataFolder(error)) fail(error);
   const bool jobsGiven = options.jobs > 0;
   const int jobs = jobsGiven ? options.jobs : defaultJobCount(usableCores());
   CapturePlan plan;
@@ -98,6 +109,9 @@ int main(int argc, char** argv) {
     outputs.pngDir = options.sheetFile.empty() ? options.pngDir : options.segmentFile;
     if (!options.videoFile.empty()) outputs.videoFile = options.segmentFile;
     outputs.progressFd = options.progressFd;
+    outputs.width = options.width;
+    outputs.height = options.height;
+    outputs.crf = options.crf;
     outputs.quiet = true;
     runCaptureJob(plan, 0, outputs);
   }
@@ -105,7 +119,7 @@ int main(int argc, char** argv) {
   if (!options.pngDir.empty()) checkOutputFolder(options.pngDir);
   if (!options.videoFile.empty()) checkOutputFile(options.videoFile);
   if (!options.sheetFile.empty()) checkOutputFile(options.sheetFile);
-  const std::string music = options.videoFile.empty() ? "" : musicForVideo();
+  const Sound* music = options.videoFile.empty() ? nullptr : musicForVideo();
 
   if (plan.segments.size() == 1 && options.sheetFile.empty()) {
     // The jobs' rule for a job of one, but an LP_NUM_THREADS already set
@@ -115,7 +129,10 @@ int main(int argc, char** argv) {
     JobOutputs outputs;
     outputs.pngDir = options.pngDir;
     outputs.videoFile = options.videoFile;
-    outputs.audioPath = music;
+    outputs.music = music;
+    outputs.width = options.width;
+    outputs.height = options.height;
+    outputs.crf = options.crf;
     outputs.quiet = options.quiet;
     runCaptureJob(plan, 0, outputs);
   }

@@ -9,6 +9,15 @@
 
 namespace {
 
+// Relative paths are opened against this folder: the working directory
+// unless findDataFolder chose the executable's.
+int gDataBase = AT_FDCWD;
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "is a directory, not a file";
   if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
@@ -19,10 +28,36 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
+bool findDataFolder(std::string& whyNot) {
+  if (isFolder("data")) return true;
+  char cwd[4096] = ".";
+  if (!getcwd(cwd, sizeof cwd)) strcpy(cwd, ".");
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string beside = "(the program's folder is unknown)";
+  if (n > 0) {
+    exe[n] = '\0';
+    std::string folder(exe);
+    folder = folder.substr(0, folder.rfind('/'));
+    if (folder.empty()) folder = "/";
+    if (isFolder(folder + "/data")) {
+      const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) {
+        gDataBase = fd;
+        return true;
+      }
+    }
+    beside = folder;
+  }
+  whyNot = std::string("no data/ folder in the working directory ") + cwd + " nor beside the program in " + beside +
+           " (run it from the folder that holds data/)";
+  return false;
+}
+
 DataFile::DataFile(const std::string& path) {
   // O_NONBLOCK only matters for the open itself: a FIFO without a writer
   // would otherwise wait here for ever. A regular file ignores the flag.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = openat(gDataBase, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     why = strerror(errno);
     return;

@@ -12,6 +12,13 @@
 #include <cstdio>
 #include <string>
 
+// Chooses, once at start-up, where "data/..." is opened from: the working
+// directory when it holds a data/ folder, else the folder of the running
+// executable when that one does (so build/demo runs from anywhere). The
+// paths themselves stay "data/...". False, with one line naming both places
+// in whyNot, when neither has one: every shader and image would fail after.
+bool findDataFolder(std::string& whyNot);
+
 class DataFile {
  public:
   // Never blocks: the file is opened non-blocking and checked with fstat

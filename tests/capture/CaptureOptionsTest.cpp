@@ -57,6 +57,26 @@ TEST(CaptureOptions, SeekJobsAndSheetAreTakenAsGiven) {
   ASSERT_TRUE(parse({"--png", "d", "--fps", "0.000001"}, o, error)) << error;
 }
 
+TEST(CaptureOptions, SizeCrfAndHelpAreTakenAsGiven) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--video", "v.mp4"}, o, error)) << error;
+  EXPECT_EQ(o.width, 1024);
+  EXPECT_EQ(o.height, 768);
+  EXPECT_EQ(o.crf, DefaultCrf);
+  ASSERT_TRUE(parse({"--video", "v.mp4", "--size", "3840x2160", "--crf", "0"}, o, error)) << error;
+  EXPECT_EQ(o.width, 3840);
+  EXPECT_EQ(o.height, 2160);
+  EXPECT_EQ(o.crf, 0);
+  CaptureOptions stills;
+  ASSERT_TRUE(parse({"--at", "5", "--png", "d", "--size", "640x360"}, stills, error)) << error;
+  EXPECT_EQ(stills.width, 640);
+  // --help wins over everything else on the line, even a bad option after it.
+  CaptureOptions help;
+  ASSERT_TRUE(parse({"--fps", "30", "--help", "--speed"}, help, error)) << error;
+  EXPECT_TRUE(help.help);
+}
+
 TEST(CaptureOptions, StillTimesAreSortedAndKeepDuplicates) {
   CaptureOptions o;
   std::string error;
@@ -113,6 +133,18 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
       {{"--sheet", "s.png", "--every", "180"}, "--every takes seconds above 0"},
       {{"--png", "d", "--every", "5"}, "--every goes with --sheet"},
       {{"--png", "d", "--job", "x"}, "--job is for the tool's own jobs"},
+      {{"--png", "d", "--size", "1920"}, "--size takes WIDTHxHEIGHT in even pixels"},
+      {{"--png", "d", "--size", "1921x1080"}, "not '1921x1080'"},
+      {{"--png", "d", "--size", "1920x1080x3"}, "not '1920x1080x3'"},
+      {{"--png", "d", "--size", "32x32"}, "not '32x32'"},
+      {{"--png", "d", "--size", "8192x4320"}, "not '8192x4320'"},
+      {{"--png", "d", "--size", "x1080"}, "not 'x1080'"},
+      {{"--sheet", "s.png", "--size", "1920x1080"}, "--sheet keeps its own size"},
+      {{"--video", "v.mp4", "--crf", "52"}, "--crf takes H.264's quality from 0 (best) to 51, not '52'"},
+      {{"--video", "v.mp4", "--crf", "-1"}, "not '-1'"},
+      {{"--video", "v.mp4", "--crf", "18.5"}, "not '18.5'"},
+      {{"--video", "v.mkv", "--crf", "18"}, "--crf sets H.264's quality: it goes with --video FILE.mp4"},
+      {{"--png", "d", "--crf", "18"}, "it goes with --video FILE.mp4"},
   };
   for (const BadLine& c : cases) {
     CaptureOptions o;

@@ -1,9 +1,16 @@
 #include "capture/VideoPipe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "audio/Sound.h"
+#include "capture/CaptureOptions.h"
+#include "capture/MusicTrack.h"
 
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/Files.h"
@@ -27,15 +34,22 @@ std::vector<uint8_t> frame(int k) {
   return rgb;
 }
 
-// A track silent for its first second, then a loud 441 Hz tone: where the
-// tone starts in the muxed file shows where the trim cut the track.
-std::string makeTrack(const TempDir& dir, double seconds) {
-  std::string path = dir / "track.flac";
-  char expr[128];
-  snprintf(expr, sizeof expr, "aevalsrc=if(lt(t\\,1)\\,0\\,0.5*sin(2*PI*441*t)):s=44100:d=%g", seconds);
-  ProcessResult r = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", expr, path});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  return path;
+// A decoded track silent for its first second, then a loud 441 Hz tone on
+// the left and its inverse on the right: where the tone starts in the muxed
+// file shows where the slice began.
+Sound toneTrack(double seconds) {
+  Sound sound;
+  const int frames = static_cast<int>(seconds * MusicRate);
+  for (int i = 0; i < frames; ++i) {
+    const int16_t v = i < MusicRate ? 0 : static_cast<int16_t>(16000 * std::sin(2 * M_PI * 441 * i / MusicRate));
+    sound.samples.push_back(v);
+    sound.samples.push_back(static_cast<int16_t>(-v));
+  }
+  return sound;
+}
+
+std::string bytesOf(const std::vector<int16_t>& samples) {
+  return std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int16_t));
 }
 
 long firstLoudSample(const std::string& s16) {
@@ -45,14 +59,54 @@ long firstLoudSample(const std::string& s16) {
   return -1;
 }
 
-TEST(VideoPipe, LosslessFileHoldsEveryFrameAsWrittenAndTheTrackFromItsStart) {
+TEST(MusicTrack, ASliceIsTheDecodedSamplesWithSilenceWhereTheShowHasNoMusic) {
+  Sound sound;
+  for (int i = 0; i < 1000; ++i) sound.samples.push_back(static_cast<int16_t>(i * 31 - 15000));
+  const std::vector<int16_t>& all = sound.samples;  // 500 stereo frames
+  struct Case {
+    const char* name;
+    int64_t first, count;
+    std::vector<int16_t> want;
+  };
+  const Case cases[] = {
+      {"inside", 100, 50, std::vector<int16_t>(all.begin() + 200, all.begin() + 300)},
+      {"past the end", 480, 40, [&] {
+         std::vector<int16_t> v(all.begin() + 960, all.end());
+         v.resize(80, 0);
+         return v;
+       }()},
+      {"wholly past the end", 600, 10, std::vector<int16_t>(20, 0)},
+      {"before sample 0", -5, 10, [&] {
+         std::vector<int16_t> v(10, 0);
+         v.insert(v.end(), all.begin(), all.begin() + 10);
+         return v;
+       }()},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const int fd = musicSlice(sound, c.first, c.count, error);
+    ASSERT_GE(fd, 0) << c.name << ": " << error;
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    EXPECT_TRUE(got == bytesOf(c.want)) << c.name << ": " << got.size() << " bytes";
+  }
+  EXPECT_EQ(musicSampleAt(1.0f), 44100);
+  EXPECT_EQ(musicSamplesFor(28, 7.0), 4 * 44100);
+}
+
+TEST(VideoPipe, LosslessFileHoldsEveryFrameAsWrittenAndTheSliceSampleForSample) {
   TempDir dir("video");
-  std::string track = makeTrack(dir, 4.0);
+  Sound track = toneTrack(4.0);
   std::string file = dir / "out.mkv";
   VideoPipe pipe;
   std::string error;
   // Audio sample 0 of the file is demo time 0.5 s: the tone starts 0.5 s in.
-  ASSERT_TRUE(pipe.open(file, W, H, 10.0, track, 0.5, 2.5, error)) << error;
+  const int music = musicSlice(track, musicSampleAt(0.5), musicSamplesFor(20, 10.0), error);
+  ASSERT_GE(music, 0) << error;
+  ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, error)) << error;
+  close(music);
   for (int k = 0; k < 20; ++k) ASSERT_TRUE(pipe.write(frame(k)));
   ASSERT_TRUE(pipe.close());
 
@@ -63,20 +117,22 @@ TEST(VideoPipe, LosslessFileHoldsEveryFrameAsWrittenAndTheTrackFromItsStart) {
     std::vector<uint8_t> expected = frame(k);
     ASSERT_EQ(pixels.substr(k * W * H * 3, W * H * 3), std::string(expected.begin(), expected.end())) << k;
   }
-
-  std::string samples = ffmpegDecode(file, {"-f", "s16le", "-ac", "1", "-ar", "44100"});
-  EXPECT_NEAR(firstLoudSample(samples), 22050, 30);
-  // Cut with the picture: 2 s of frames, not the 3.5 s left of the track.
-  EXPECT_EQ(samples.size() / 2, 2u * 44100);
+  // FLAC: exactly the samples given, 2 s of them, not the 3.5 s left.
+  std::string samples = ffmpegDecode(file, {"-map", "0:a", "-f", "s16le"});
+  std::vector<int16_t> want(track.samples.begin() + 2 * 22050, track.samples.begin() + 2 * (22050 + 88200));
+  EXPECT_TRUE(samples == bytesOf(want)) << samples.size() << " bytes";
 }
 
-TEST(VideoPipe, H264FileHasTheFrameRateAndAShortTrackDoesNotCutThePicture) {
+TEST(VideoPipe, H264FileHasTheFrameRateAndTheTrackEndsWithThePicture) {
   TempDir dir("video");
-  std::string track = makeTrack(dir, 1.5);  // 0.5 s of tone after the trim point at 1 s
+  Sound track = toneTrack(1.5);  // 0.5 s of tone after the slice's start at 1 s
   std::string file = dir / "out.mp4";
   VideoPipe pipe;
   std::string error;
-  ASSERT_TRUE(pipe.open(file, W, H, 30.0, track, 1.0, 2.0, error)) << error;
+  const int music = musicSlice(track, musicSampleAt(1.0), musicSamplesFor(30, 30.0), error);
+  ASSERT_GE(music, 0) << error;
+  ASSERT_TRUE(pipe.open(file, W, H, 30.0, music, DefaultCrf, error)) << error;
+  close(music);
   for (int k = 0; k < 30; ++k) ASSERT_TRUE(pipe.write(frame(k)));
   ASSERT_TRUE(pipe.close());
 
@@ -88,22 +144,67 @@ TEST(VideoPipe, H264FileHasTheFrameRateAndAShortTrackDoesNotCutThePicture) {
   EXPECT_NEAR(samples.size() / 2 / 44100.0, 1.0, 0.03);
   const int16_t* s = reinterpret_cast<const int16_t*>(samples.data());
   EXPECT_EQ(s[samples.size() / 2 - 100], 0);
-  // Lossy, but the flat colours and the white top row survive: not flipped.
+  // Lossy, but the white top rows survive: not flipped.
   std::string pixels = ffmpegDecode(file, {"-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24"});
   ASSERT_EQ(pixels.size(), static_cast<size_t>(W * H * 3));
   EXPECT_GT(static_cast<uint8_t>(pixels[W / 2 * 3]), 240);
-  EXPECT_LT(static_cast<uint8_t>(pixels[(W * H / 2) * 3]), 16);
+}
+
+TEST(VideoPipe, H264IsBt709LimitedRangeAndFlatColoursComeBackWithinTwoLevels) {
+  // Black, white, the sky's purple behind the spheres, a saturated red: one
+  // flat frame each. Encoded by another matrix than the one tagged, the
+  // purple and the red come back several levels off.
+  const uint8_t colours[][3] = {{0, 0, 0}, {255, 255, 255}, {49, 25, 47}, {230, 20, 25}};
+  TempDir dir("colour");
+  std::string file = dir / "flat.mp4";
+  VideoPipe pipe;
+  std::string error;
+  ASSERT_TRUE(pipe.open(file, W, H, 10.0, -1, DefaultCrf, error)) << error;
+  for (const auto& c : colours) {
+    std::vector<uint8_t> rgb(W * H * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = c[i % 3];
+    ASSERT_TRUE(pipe.write(rgb));
+  }
+  ASSERT_TRUE(pipe.close());
+  EXPECT_EQ(ffprobe(file, "v:0", "stream=pix_fmt,color_range,color_space,color_transfer,color_primaries"),
+            "yuv420p\ntv\nbt709\nbt709\nbt709");
+  // The planes as stored, turned back to RGB as a player reads the tags:
+  // BT.709, Y in 16..235 and chroma in 16..240 (ffmpeg's own conversion
+  // back rounds by up to 3 levels itself, so it cannot be the judge).
+  std::string planes = ffmpegDecode(file, {"-f", "rawvideo", "-pix_fmt", "yuv420p"});
+  const size_t frameBytes = W * H * 3 / 2;
+  ASSERT_EQ(planes.size(), 4 * frameBytes);
+  for (size_t k = 0; k < 4; ++k) {
+    int worst = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const uint8_t* f = reinterpret_cast<const uint8_t*>(planes.data() + k * frameBytes);
+        const double luma = (f[y * W + x] - 16) / 219.0;
+        const double cb = (f[W * H + (y / 2) * (W / 2) + x / 2] - 128) / 224.0;
+        const double cr = (f[W * H * 5 / 4 + (y / 2) * (W / 2) + x / 2] - 128) / 224.0;
+        const double r = luma + 1.5748 * cr, b = luma + 1.8556 * cb;
+        const double g = (luma - 0.2126 * r - 0.0722 * b) / 0.7152;
+        const double rgb[3] = {r, g, b};
+        for (int c = 0; c < 3; ++c)
+          worst = std::max(worst, std::abs(static_cast<int>(std::lround(std::clamp(rgb[c], 0.0, 1.0) * 255)) -
+                                           colours[k][c]));
+      }
+    EXPECT_LE(worst, 2) << "colour " << int(colours[k][0]) << "," << int(colours[k][1]) << "," << int(colours[k][2]);
+  }
 }
 
 TEST(VideoPipe, SameFramesGiveTheSameBytes) {
   TempDir dir("video");
-  std::string track = makeTrack(dir, 2.0);
+  Sound track = toneTrack(2.0);
   std::string bytes[2];
   for (int run = 0; run < 2; ++run) {
     std::string file = dir / ("same" + std::to_string(run) + ".mkv");
     VideoPipe pipe;
     std::string error;
-    ASSERT_TRUE(pipe.open(file, W, H, 10.0, track, 0.0, 0.5, error)) << error;
+    const int music = musicSlice(track, 0, musicSamplesFor(5, 10.0), error);
+    ASSERT_GE(music, 0) << error;
+    ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, error)) << error;
+    close(music);
     for (int k = 0; k < 5; ++k) ASSERT_TRUE(pipe.write(frame(k)));
     ASSERT_TRUE(pipe.close());
     bytes[run] = readFile(file);
@@ -116,7 +217,7 @@ TEST(VideoPipe, AnUnwritableFileIsAFailureNotASilentSuccess) {
   TempDir dir("video");
   VideoPipe pipe;
   std::string error;
-  ASSERT_TRUE(pipe.open(dir / "no/such/folder/out.mkv", W, H, 10.0, "", 0.0, 5.0, error)) << error;
+  ASSERT_TRUE(pipe.open(dir / "no/such/folder/out.mkv", W, H, 10.0, -1, DefaultCrf, error)) << error;
   // ffmpeg gives up on the output: the writes may or may not fail first
   // (the pipe buffers), but the close reports the failed exit.
   for (int k = 0; k < 50 && pipe.write(frame(k)); ++k) {

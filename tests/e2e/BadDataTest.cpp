@@ -158,10 +158,6 @@ std::vector<Case> cases() {
        "Couldn't read shader data/shaders/sprite.vert: No such file or directory\n"
        "Couldn't read shader data/shaders/sprite.frag: No such file or directory\n"
        "Error compiling vertex shader sprite.vert (2):"},
-      {"no data folder", removeFile("data"), Fatal,
-       "Couldn't read shader data/shaders/sprite.vert: No such file or directory\n"
-       "Couldn't read shader data/shaders/sprite.frag: No such file or directory\n"
-       "Error compiling vertex shader sprite.vert (2):"},
       {"music missing", removeFile("data/music.mp3"), Runs,
        MusicOff + "cannot open \"data/music.mp3\": No such file or directory"},
       {"music corrupt", noise("data/music.mp3", 200000), Runs, MusicOff + "\"data/music.mp3\""},

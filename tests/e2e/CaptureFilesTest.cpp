@@ -110,6 +110,49 @@ TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
     EXPECT_EQ(entry.path().filename(), "frames");
 }
 
+TEST(CaptureFiles, HelpExitsZeroAndBothProgramsFindTheDataBesideThemselves) {
+  ProcessResult help = runProcess({DEMO_CAPTURE_EXE, "--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("usage: demo-capture", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  // Run from a folder without data/: the build folder's, beside the programs.
+  TempDir elsewhere("nodata");
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  ProcessResult still = runProcess({DEMO_CAPTURE_EXE, "--quiet", "--fps", "5", "--at", "52", "--png", "stills"},
+                                   {display.env()}, elsewhere.path(), 300);
+  EXPECT_EQ(still.exitCode, 0) << still.err;
+  EXPECT_GT(readPicture(elsewhere / "stills/still-052.000.png").meanLevel(0, 110, 1024, 660), 10.0);
+  // The demo gets through its shaders and images to the post stage's
+  // targets and plays on until it is asked to stop.
+  Child demo({DEMO_EXE}, {display.env(), "SDL_AUDIODRIVER=dummy"}, elsewhere.path());
+  demo.keepReading(6);
+  demo.sendSignal(SIGTERM);
+  ProcessResult show = demo.finish(60);
+  EXPECT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_NE(show.out.find("Framebuffer created successfully"), std::string::npos) << show.out << show.err;
+  EXPECT_EQ(show.err.find("Couldn't"), std::string::npos) << show.err;
+
+  // Copies of both programs where neither folder has data/: one line naming
+  // both places, exit 1, before any window or shader.
+  TempDir bin("bin");
+  for (const char* exe : {DEMO_EXE, DEMO_CAPTURE_EXE}) {
+    const std::string copy = bin / std::filesystem::path(exe).filename().string();
+    std::filesystem::copy_file(exe, copy);
+    std::vector<std::string> argv = {copy};
+    if (copy.find("capture") != std::string::npos) argv.insert(argv.end(), {"--at", "5", "--png", "o"});
+    ProcessResult r = runProcess(argv, {display.env()}, elsewhere.path(), 60);
+    EXPECT_EQ(r.exitCode, 1) << copy << "\n" << r.err;
+    EXPECT_EQ(countOf(r.err, "\n"), 1u) << r.err;
+    EXPECT_NE(r.err.find("no data/ folder in the working directory " + elsewhere.path() + " nor beside the program in " +
+                         bin.path()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "") << copy;
+  }
+}
+
 // A run folder whose data/ is the build's (a link) or a copy to break.
 std::string runFolder(const TempDir& dir, bool copyData) {
   if (copyData)

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
+
+#include "audio/Sound.h"
 
 #include "tests/e2e/E2E.h"
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/TempDir.h"
+#include "capture/FrameScaler.h"
 
 namespace {
 
@@ -95,23 +99,15 @@ TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
         << name;
   }
   // The music muxed once over the whole span, sample for sample the serial
-  // capture's, which is demo time 1 s to 3 s of the track.
+  // capture's.
   std::string music = ffmpegDecode(dir / "j1.mkv", {"-map", "0:a", "-f", "s16le"});
   EXPECT_EQ(music.size(), 2u * 2 * 2 * 44100);
   EXPECT_TRUE(ffmpegDecode(dir / "j3.mkv", {"-map", "0:a", "-f", "s16le"}) == music);
-  // Sample 0 of the file is demo time 1 s of the music (the two decodes may
-  // round a sample one step apart; a shift of even one sample shows far more).
-  std::string track = ffmpegDecode(BUILD_DIR "/data/music.mp3", {"-af", "atrim=start=1:end=3", "-f", "s16le"});
-  ASSERT_EQ(track.size(), music.size());
-  const int16_t* got = reinterpret_cast<const int16_t*>(music.data());
-  const int16_t* want = reinterpret_cast<const int16_t*>(track.data());
-  int aligned = 0, shifted = 0;  // largest differences, as muxed and one stereo frame off
-  for (size_t i = 2; i < music.size() / 2; ++i) {
-    aligned = std::max(aligned, std::abs(got[i] - want[i]));
-    shifted = std::max(shifted, std::abs(got[i] - want[i - 2]));
-  }
-  EXPECT_LE(aligned, 2);
-  EXPECT_GT(shifted, 50);
+  // Sample 0 of the file is demo time 1 s of the music as the demo decodes it.
+  std::string why;
+  std::unique_ptr<Sound> sound(Sound::decode(BUILD_DIR "/data/music.mp3", &why));
+  ASSERT_TRUE(sound) << why;
+  EXPECT_TRUE(music == std::string(reinterpret_cast<const char*>(sound->samples.data() + 2 * 44100), music.size()));
 }
 
 TEST(ParallelCapture, AParallelMp4HasExactlyItsFramesAtContinuousTimes) {
@@ -182,6 +178,52 @@ TEST(ParallelCapture, TheSpheresFlashOnTheMusicsBarsInTheJoinedFile) {
     EXPECT_LE(best > f ? best - f : f - best, 1u) << "flash at frame " << f << ", sound rises most at " << best;
     EXPECT_GT(rise, 0.0);
   }
+}
+
+TEST(ParallelCapture, SizedFramesAreTheDrawnPictureScaledBetweenBarsInPngAndVideoAlike) {
+  // Two frames of the spheres at the show's size, at 16:9 (bars above and
+  // below) by two jobs into PNG and FFV1, and at 21:9 (bars at the sides).
+  TempDir dir("size");
+  const std::vector<std::string> span = {"--fps", "5", "--from", "52", "--to", "52.4"};
+  auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> options = span;
+    options.insert(options.end(), more.begin(), more.end());
+    ProcessResult r = capture(options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  };
+  run({"--png", dir / "show", "--jobs", "1"});
+  run({"--size", "1920x1080", "--png", dir / "hd", "--video", dir / "hd.mkv", "--jobs", "2"});
+  run({"--size", "2560x1080", "--png", dir / "wide", "--jobs", "1"});
+  struct Sized {
+    std::string folder;
+    int width, height;
+  };
+  for (const Sized& s : {Sized{"hd", 1920, 1080}, Sized{"wide", 2560, 1080}}) {
+    ASSERT_EQ(filesIn(dir / s.folder), filesIn(dir / "show")) << s.folder;
+    FrameScaler scaler(s.width, s.height);
+    for (const std::string& name : filesIn(dir / "show")) {
+      Picture drawn = readPicture(dir / ("show/" + name));
+      Picture sized = readPicture(dir / (s.folder + "/" + name));
+      ASSERT_EQ(sized.width, s.width) << s.folder << "/" << name;
+      ASSERT_EQ(sized.height, s.height) << s.folder << "/" << name;
+      EXPECT_TRUE(sized.rgb == scaler.scale(drawn.rgb)) << s.folder << "/" << name << " is not the drawn frame scaled";
+      // The bars are black and the picture reaches them: the sky is no
+      // darker at the picture's edge than a little inside.
+      const PictureBox b = scaler.box();
+      EXPECT_EQ(b.x > 0 ? sized.maxLevel(0, 0, b.x, s.height) : sized.maxLevel(0, 0, s.width, b.y), 0) << s.folder;
+      EXPECT_GT(sized.meanLevel(b.x, b.y, b.x + b.width, b.y + 2), 0.6 * sized.meanLevel(b.x, b.y + 20, b.x + b.width, b.y + 22))
+          << s.folder;
+    }
+  }
+  // The video holds the sized PNG frames exactly.
+  std::string video = ffmpegDecode(dir / "hd.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"});
+  std::string frames;
+  for (const std::string& name : filesIn(dir / "hd")) {
+    Picture p = readPicture(dir / ("hd/" + name));
+    frames.append(p.rgb.begin(), p.rgb.end());
+  }
+  EXPECT_EQ(frames.size(), 2u * 1920 * 1080 * 3);
+  EXPECT_TRUE(video == frames);
 }
 
 TEST(ParallelCapture, TheContactSheetHoldsTheShowInLabelledStills) {
