@@ -6,19 +6,26 @@ const GLfloat CornerTexCoords[4 * 3] = {0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
 // The strip's triangles (v0 v1 v2) (v2 v1 v3).
 const GLuint Triangles[6] = {0, 1, 2, 2, 1, 3};
 
+// Room for a polygon of this many corners per sprite (a square cut by
+// CoverageOutline's 16 half-planes has at most 20).
+const size_t ReservedCorners = 20;
+
 }  // namespace
 
 SpriteBatch::SpriteBatch(int capacity) {
-  const size_t sprites = static_cast<size_t>(capacity > 0 ? capacity : 0);
-  positions.reserve(sprites * 12);
-  texCoords.reserve(sprites * 12);
-  colours.reserve(sprites * 12);
-  indices.reserve(sprites * 6);
+  const size_t n = static_cast<size_t>(capacity > 0 ? capacity : 0);
+  positions.reserve(n * ReservedCorners * 3);
+  texCoords.reserve(n * ReservedCorners * 3);
+  colours.reserve(n * ReservedCorners * 3);
+  indices.reserve(n * (ReservedCorners - 2) * 3);
 }
 
 void SpriteBatch::clear() {
   positions.clear();
   colours.clear();
+  texCoords.clear();
+  indices.clear();
+  sprites = 0;
 }
 
 void SpriteBatch::add(const GLfloat* colour, const GLfloat* v0, const GLfloat* v1, const GLfloat* v2,
@@ -32,14 +39,23 @@ void SpriteBatch::add(const GLfloat* colour, const GLfloat* v0, const GLfloat* v
     colours.push_back(colour[1]);
     colours.push_back(colour[2]);
   }
-  if (indices.size() < positions.size() / 2) {
-    texCoords.insert(texCoords.end(), CornerTexCoords, CornerTexCoords + 12);
-    for (GLuint k : Triangles) indices.push_back(first + k);
+  texCoords.insert(texCoords.end(), CornerTexCoords, CornerTexCoords + 12);
+  for (GLuint k : Triangles) indices.push_back(first + k);
+  ++sprites;
+}
+
+void SpriteBatch::addPolygon(const GLfloat* colour, int count, const GLfloat* corners, const GLfloat* coords) {
+  const GLuint first = static_cast<GLuint>(positions.size() / 3);
+  for (int i = 0; i < count; ++i) {
+    positions.insert(positions.end(), corners + 3 * i, corners + 3 * i + 3);
+    colours.insert(colours.end(), colour, colour + 3);
+    texCoords.insert(texCoords.end(), {coords[2 * i], coords[2 * i + 1], 1.0f});
   }
+  for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {first, first + i, first + i + 1});
+  ++sprites;
 }
 
 void SpriteBatch::draw() const {
-  const size_t sprites = positions.size() / 12;
   if (sprites == 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -47,7 +63,7 @@ void SpriteBatch::draw() const {
   glVertexPointer(3, GL_FLOAT, 0, positions.data());
   glTexCoordPointer(3, GL_FLOAT, 0, texCoords.data());
   glColorPointer(3, GL_FLOAT, 0, colours.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites * 6), GL_UNSIGNED_INT, indices.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);

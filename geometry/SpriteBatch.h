@@ -9,6 +9,10 @@
 // The third texture coordinate, 1, marks the vertices as a sprite's corners:
 // the sprite program and its depth pre-pass stand-in grow exactly those by a
 // pixel on screen (meshes send none, the Beam node sends 2).
+// A sprite may also go as a convex polygon inside its quad (a fan of
+// triangles), each vertex with its own texture coordinate, to leave out
+// fragments that would blend as nothing; the sprite program grows such
+// vertices in proportion (its growth is linear in the texture coordinate).
 // It does not set blending, textures, programs or matrices and keeps no GL
 // objects: the arrays are read by the one draw and may change afterwards.
 #pragma once
@@ -25,7 +29,10 @@ class SpriteBatch {
 
   void clear();
   void add(const GLfloat* colour, const GLfloat* v0, const GLfloat* v1, const GLfloat* v2, const GLfloat* v3);
-  int size() const { return static_cast<int>(positions.size() / 12); }
+  // `count` (at least 3) corners of a convex polygon in order: `corners` 3
+  // floats each, `texCoords` 2 each; drawn as the fan (0 i i+1).
+  void addPolygon(const GLfloat* colour, int count, const GLfloat* corners, const GLfloat* texCoords);
+  int size() const { return sprites; }
 
   // One glDrawElements of every sprite added. Afterwards the client arrays
   // are disabled again and the current colour and texture coordinate (unit
@@ -36,9 +43,7 @@ class SpriteBatch {
  private:
   std::vector<GLfloat> positions;  // 3 per corner
   std::vector<GLfloat> colours;    // 3 per corner
-  // The corners' texture coordinates and the triangles' indices depend only
-  // on how many sprites there are: kept across clear() and grown on demand,
-  // so a frame writes only positions and colours.
   std::vector<GLfloat> texCoords;  // 3 per corner
-  std::vector<GLuint> indices;     // 6 per sprite
+  std::vector<GLuint> indices;     // 3 per triangle
+  int sprites = 0;
 };

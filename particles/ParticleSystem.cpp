@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "geometry/SpriteBatch.h"
@@ -14,6 +16,52 @@ namespace {
 
 float drawR() { return static_cast<float>(rand() % 1000) / 1000.0f; }
 
+// Below this width on screen (pixels, before the sprite program's one-pixel
+// growth) the sprite program draws a sprite as a round point whatever its
+// alpha map says (from 20 pixels grown down), so its whole quad is drawn.
+const float MinOutlinedWidth = 24.0f;
+
+// Pixel position of an eye-space point; false behind the viewer.
+bool toPixels(const GLfloat* projection, const GLint* viewport, const float* eye, float& x, float& y, float& w) {
+  const float* p = projection;
+  const float cx = p[0] * eye[0] + p[4] * eye[1] + p[8] * eye[2] + p[12];
+  const float cy = p[1] * eye[0] + p[5] * eye[1] + p[9] * eye[2] + p[13];
+  w = p[3] * eye[0] + p[7] * eye[1] + p[11] * eye[2] + p[15];
+  if (!(w > 1e-6f)) return false;
+  x = (cx / w * 0.5f + 0.5f) * static_cast<float>(viewport[2]);
+  y = (cy / w * 0.5f + 0.5f) * static_cast<float>(viewport[3]);
+  return true;
+}
+
+void toEye(const GLfloat* m, const float* v, float* eye) {
+  for (int r = 0; r < 3; ++r) eye[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r];
+}
+
+// The highest mip level a sprite's samples may read, or -1 when it must be
+// drawn whole: too small (the round point), not facing the viewer squarely
+// (its lod is not what the width says) or partly behind the viewer. Corners
+// v0, v1 (s from 0 to 1) and v2 (t from 0 to 1) in the drawing space.
+int levelBound(const GLfloat* modelview, const GLfloat* projection, const GLint* viewport, int baseSize,
+               const GLfloat* v0, const GLfloat* v1, const GLfloat* v2) {
+  float e0[3], e1[3], e2[3], x0, y0, w0, x1, y1, w1, x2, y2, w2;
+  toEye(modelview, v0, e0);
+  toEye(modelview, v1, e1);
+  toEye(modelview, v2, e2);
+  if (!toPixels(projection, viewport, e0, x0, y0, w0) || !toPixels(projection, viewport, e1, x1, y1, w1) ||
+      !toPixels(projection, viewport, e2, x2, y2, w2))
+    return -1;
+  if (std::fabs(w1 - w0) > 1e-3f * w0 || std::fabs(w2 - w0) > 1e-3f * w0) return -1;
+  const float across = x1 - x0, up = y2 - y0;
+  const float width = std::min(std::fabs(across), std::fabs(up));
+  if (!(width >= MinOutlinedWidth)) return -1;
+  if (std::fabs(y1 - y0) > 0.01f * width || std::fabs(x2 - x0) > 0.01f * width) return -1;
+  // Trilinear filtering reads the levels floor(lod) and floor(lod) + 1 of
+  // lod = log2(texels per pixel); the width before the growth overstates
+  // lod, and half a level more covers llvmpipe's approximate log2.
+  const float lod = std::log2(static_cast<float>(baseSize) / width);
+  return lod <= 0.0f ? 1 : static_cast<int>(std::floor(lod + 0.5f)) + 1;
+}
+
 }  // namespace
 
 ParticleSystem::ParticleSystem(ParticleSettings settings, int colourMap, int alphaMap, ParticleEmitter* emitter,
@@ -24,7 +72,8 @@ ParticleSystem::ParticleSystem(ParticleSettings settings, int colourMap, int alp
       colourMap(colourMap),
       alphaMap(alphaMap),
       settings(settings),
-      batch(settings.count) {
+      batch(settings.count),
+      outline(gTextures.texture(alphaMap)) {
   const int n = poolSize();
   particles = new Particle[n];
   for (int i = 0; i < n; ++i) {
@@ -116,6 +165,13 @@ void ParticleSystem::draw() {
   const float ux = m[1], uy = m[5], uz = m[9];
   const bool fading = settings.fade && emitter->mode != 0;
   const int n = poolSize();
+  GLfloat projection[16];
+  GLint viewport[4] = {0, 0, 0, 0};
+  const bool outlined = outline.levels() > 0;
+  if (outlined) {
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+  }
   // All sprites go in one GL_TRIANGLES draw: a begin/end pair per sprite
   // costs a software renderer more than the sprite itself. Each sprite is the
   // two triangles its strip (0,0) (1,0) (0,1) (1,1) would give, (v0 v1 v2)
@@ -143,7 +199,25 @@ void ParticleSystem::draw() {
     const GLfloat v2[3] = {c.x - bx, c.y - by, c.z - bz};
     const GLfloat v3[3] = {c.x + ax, c.y + ay, c.z + az};
     const GLfloat colour[3] = {p.colour.x, p.colour.y, p.colour.z};
-    batch.add(colour, v0, v1, v2, v3);
+    const int level = outlined ? levelBound(m, projection, viewport, outline.baseSize(), v0, v1, v2) : -1;
+    if (level < 0) {
+      batch.add(colour, v0, v1, v2, v3);
+      continue;
+    }
+    const std::vector<CoverageOutline::Point>& shape = outline.outline(level);
+    if (shape.empty()) continue;  // black at every level it may read: adds nothing
+    // The corner at texture coordinate (u, v) of the quad v0 v1 v2 v3.
+    GLfloat corners[3 * 24], coords[2 * 24];
+    const int count = std::min(static_cast<int>(shape.size()), 24);
+    for (int k = 0; k < count; ++k) {
+      const float a = shape[k].u * 2.0f - 1.0f, b = shape[k].v * 2.0f - 1.0f;
+      corners[3 * k] = c.x + (rx * a + ux * b) * s;
+      corners[3 * k + 1] = c.y + (ry * a + uy * b) * s;
+      corners[3 * k + 2] = c.z + (rz * a + uz * b) * s;
+      coords[2 * k] = shape[k].u;
+      coords[2 * k + 1] = shape[k].v;
+    }
+    batch.addPolygon(colour, count, corners, coords);
   }
   batch.draw();
 }

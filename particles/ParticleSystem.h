@@ -7,12 +7,16 @@
 //   2 one-shot - spawned once after a hidden first life, then dead for good.
 // In modes 1 and 2 particles keep the origin they were spawned at (moving the
 // node leaves a trail) and the node's matrix is not applied when drawing.
+// A sprite big enough on screen is drawn as its alpha map's outline
+// (CoverageOutline) instead of its whole quad: the fragments left out read
+// black coverage, so they blend as nothing in either pass.
 // It allocates nothing after construction; it does not own its emitter or
 // transformation.
 #pragma once
 
 #include "animation/Vector3.h"
 #include "geometry/SpriteBatch.h"
+#include "gpu/CoverageOutline.h"
 #include "particles/ParticleSettings.h"
 #include "scene/TransformNode.h"
 
@@ -56,6 +60,8 @@ class ParticleSystem : public TransformNode {
  private:
   // Rebuilt by every draw; sized for the whole pool at construction.
   SpriteBatch batch;
+  // The alpha map's, read back at construction.
+  CoverageOutline outline;
 
   int poolSize() const { return settings.count > 0 ? settings.count : 0; }
 };

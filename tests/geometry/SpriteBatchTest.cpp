@@ -6,6 +6,7 @@
 // blend.
 #include <GL/glew.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -165,7 +166,8 @@ TEST_F(SpriteBatchTest, ReusedOverFramesDrawsEachFrameAlone) {
 }
 
 // Room reserved up front: frames of up to `capacity` sprites never allocate,
-// from the very first one on.
+// from the very first one on, quads or outlines of up to 20 corners (what a
+// CoverageOutline gives at most).
 TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
   const int capacity = 64;
   const std::vector<Sprite> full = frameOf(capacity, 0), fewer = frameOf(capacity / 2, 3);
@@ -179,12 +181,24 @@ TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
   gCountAllocations = false;
   ASSERT_EQ(gAllocations.load(), 1);
 
+  GLfloat corners[20 * 3], coords[20 * 2];
+  for (int k = 0; k < 20; ++k) {
+    const float a = 6.2831853f * k / 20;
+    coords[2 * k] = 0.5f + 0.5f * std::cos(a);
+    coords[2 * k + 1] = 0.5f + 0.5f * std::sin(a);
+    corners[3 * k] = coords[2 * k];
+    corners[3 * k + 1] = coords[2 * k + 1];
+    corners[3 * k + 2] = -1.0f;
+  }
+  const GLfloat grey[3] = {0.5f, 0.5f, 0.5f};
   gAllocations = 0;
   gCountAllocations = true;
   for (const std::vector<Sprite>* frame : {&full, &fewer, &full}) {
     batch.clear();
     for (const Sprite& s : *frame) batch.add(s.colour, s.corners[0], s.corners[1], s.corners[2], s.corners[3]);
   }
+  batch.clear();
+  for (int i = 0; i < capacity; ++i) batch.addPolygon(grey, 20, corners, coords);
   gCountAllocations = false;
   EXPECT_EQ(gAllocations.load(), 0);
 }
