@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "content/CameraCuts.h"
 #include "gpu/RenderTarget.h"
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
@@ -29,14 +30,20 @@ struct Section {
   const char* what;
 };
 
-// The timeline's sections: where the camera in charge changes.
+// The timeline's sections: where the camera in charge changes, or the
+// scene under it (camera E's tracker switch is no new section).
 const Section Sections[] = {
-    {0.0, "space, motes, nebulae (A)"},      {22.15, "title, streaks, beam rig (B)"},
-    {31.12, "corridor and houses (C)"},      {51.07, "pulsing spheres (D)"},
-    {81.07, "terrain and beams (E)"},        {110.77, "checker, streams, cubes (F)"},
-    {140.0, "terrain again (E)"},            {144.1, "spheres again (D)"},
-    {147.8, "space (E)"},                    {151.9, "sky and space alternating (E)"},
-    {155.2, "smoke spiral, snow, fade (D)"},
+    {0.0, "space, motes, nebulae (A)"},
+    {TitleCut, "title, streaks, beam rig (B)"},
+    {CorridorCut, "corridor and houses (C)"},
+    {SpheresCut, "pulsing spheres (D)"},
+    {TerrainCut, "terrain and beams (E)"},
+    {CheckerCut, "checker, streams, cubes (F)"},
+    {TerrainAgainCut, "terrain again (E)"},
+    {SpheresAgainCut, "spheres again (D)"},
+    {SpaceAgainCut, "space (E)"},
+    {SkyAndSpaceCut, "sky and space alternating (E)"},
+    {SmokeCut, "smoke spiral, snow, fade (D)"},
 };
 const int SectionCount = sizeof Sections / sizeof Sections[0];
 

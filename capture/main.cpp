@@ -21,6 +21,7 @@
 #include <string>
 
 #include "audio/Sound.h"
+#include "content/Manifest.h"
 #include "capture/CaptureJob.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
@@ -29,8 +30,6 @@
 #include "runtime/DataFile.h"
 
 namespace {
-
-const char* const MusicPath = "data/music.mp3";
 
 [[noreturn]] void fail(const std::string& message) {
   fprintf(stderr, "demo-capture: %s\n", message.c_str());
@@ -64,13 +63,13 @@ void checkOutputFolder(const std::string& folder) {
 // rebuilt while the frames render.
 const Sound* musicForVideo() {
   std::string why;
-  Sound* sound = Sound::decode(MusicPath, &why);
+  Sound* sound = Sound::decode(MusicFile, &why);
   if (!sound) {
     fprintf(stderr, "demo-capture: music off, the video has no sound: %s\n", why.c_str());
     return nullptr;
   }
   if (!sound->cutShort.empty())
-    fprintf(stderr, "demo-capture: \"%s\" %s; the video is silent from there on, as the show is\n", MusicPath,
+    fprintf(stderr, "demo-capture: \"%s\" %s; the video is silent from there on, as the show is\n", MusicFile,
             sound->cutShort.c_str());
   return sound;
 }

@@ -7,6 +7,7 @@
 #include "animation/Translation.h"
 #include "animation/SplineTracker.h"
 #include "content/BuildHelpers.h"
+#include "content/CameraCuts.h"
 #include "runtime/DemoClock.h"
 #include "scene/Camera.h"
 #include "scene/LightNode.h"
@@ -20,7 +21,7 @@ void buildCameraA(Demo* demo) {
   Camera* camera = new Camera(new SplineTracker(eye, target, 0.045146726f, 0.045146726f));
   // A child of the camera: the light keeps its place relative to the viewer.
   camera->addChild(new LightNode(1, 1, 1, 1, new Translation(0, 10, -80)));
-  demo->cameraLayers.push_back(makeCameraLayer(camera, {{0.0f, 22.15f}}));
+  demo->cameraLayers.push_back(makeCameraLayer(camera, {{0.0f, TitleCut}}));
 }
 
 void buildCameraB(Demo* demo) {
@@ -30,7 +31,7 @@ void buildCameraB(Demo* demo) {
                                      false);
   CatmullRomSpline* target = makeSpline({point(0, 2, -70), point(2, 0, -50), point(2, 0, 90), point(0, 0, 100)}, true);
   Camera* camera = new Camera(new SplineTracker(eye, target, 0.111482717f, 0.02f));
-  demo->cameraLayers.push_back(makeCameraLayer(camera, {{22.15f, 31.12f}}));
+  demo->cameraLayers.push_back(makeCameraLayer(camera, {{TitleCut, CorridorCut}}));
 }
 
 void buildCameraC(Demo* demo) {
@@ -38,14 +39,14 @@ void buildCameraC(Demo* demo) {
   CatmullRomSpline* target =
       makeSpline({point(-100, 2, 0), point(0, 2, -20), point(1, 5, -500), point(0, 1, -550)}, false);
   Camera* camera = new Camera(new SplineTracker(eye, target, 0.028571429f, 0.050125312f));
-  demo->cameraLayers.push_back(makeCameraLayer(camera, {{31.12f, 51.07f}}));
+  demo->cameraLayers.push_back(makeCameraLayer(camera, {{CorridorCut, SpheresCut}}));
 }
 
 void buildCameraD(Demo* demo) {
   CatmullRomSpline* eye = makeSpline({point(20, 8, 0), point(0, -8, 20), point(-20, 5, 0), point(0, -13, -20)}, true);
   CatmullRomSpline* target = makeSpline({point(10, 0, 0), point(0, 0, 10), point(-10, 0, 0), point(0, 0, -10)}, true);
   Camera* camera = new Camera(new SplineTracker(eye, target, 0.06f, 0.03f));
-  demo->layers.push_back(makeCameraLayer(camera, {{51.07f, 81.07f}, {144.1f, 147.8f}, {155.2f, 180.8f}}));
+  demo->layers.push_back(makeCameraLayer(camera, {{SpheresCut, TerrainCut}, {SpheresAgainCut, SpaceAgainCut}, {SmokeCut, 180.8f}}));
 }
 
 void buildCameraE(Demo* demo) {
@@ -60,7 +61,7 @@ void buildCameraE(Demo* demo) {
   SplineTracker* trackerB = new SplineTracker(eyeB, targetB, 0.089686103f, 0.089686103f);
   // A hold far longer than the show makes the sync event a one-way switch.
   Camera* camera = new Camera(new Alternator(trackerA, trackerB, SyncFlagCameraSwitch, 300.0f));
-  demo->layers.push_back(makeCameraLayer(camera, {{81.07f, 110.77f}, {140.0f, 144.1f}, {147.8f, 155.2f}}));
+  demo->layers.push_back(makeCameraLayer(camera, {{TerrainCut, CheckerCut}, {TerrainAgainCut, SpheresAgainCut}, {SpaceAgainCut, SmokeCut}}));
 }
 
 void buildCameraF(Demo* demo) {
@@ -69,5 +70,5 @@ void buildCameraF(Demo* demo) {
       makeSpline({point(0, 10, -680), point(20, 0, -600), point(-48, -10, -540), point(-20, 1, -590)}, true);
   Camera* camera = new Camera(new SplineTracker(eye, target, 0.016625103f, 0.049627792f));
   camera->addChild(new LightNode(1, 1, 1, 1, new Translation(0, 0, 10)));
-  demo->layers.push_back(makeCameraLayer(camera, {{110.77f, 140.0f}}));
+  demo->layers.push_back(makeCameraLayer(camera, {{CheckerCut, TerrainAgainCut}}));
 }

@@ -1,6 +1,7 @@
 // The data folder's manifest: which shader files the start-up script links
-// under which program id, and which image it uploads into which texture slot
-// with which wrap mode, each in the order the script loads them. The script
+// under which program id, which image it uploads into which texture slot
+// with which wrap mode, each in the order the script loads them, and the
+// music the Demo plays (and the capture muxes). The script
 // walks these tables; the shader and image tests iterate them; the image
 // generator and the build take their file names from the image table (the
 // build reads this header as text, so keep one entry per line).
@@ -33,6 +34,9 @@ inline constexpr ProgramFiles StartupPrograms[] = {
     {CheckerProgram, "dofPrePass.vert", "checker.frag"},
     {SceneTvProgram, "simple.vert", "tv.frag"},
 };
+
+// The soundtrack, relative to the working directory.
+inline constexpr const char* MusicFile = "data/music.mp3";
 
 // The noise volume goes into NoiseTextureSlot after the last of these.
 inline constexpr ImageFile StartupImages[] = {

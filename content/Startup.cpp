@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "content/BeamRigs.h"
+#include "content/CameraCuts.h"
 #include "content/Cameras.h"
 #include "content/Fades.h"
 #include "content/Manifest.h"
@@ -76,7 +77,7 @@ void addSyncEvents() {
   // Bloom cutoff for the whole show, from the second frame on.
   gClock->addSyncEvent(0.0f, SyncFlagPost, 0.98f);
   // Camera E leaves tracker A for tracker B.
-  gClock->addSyncEvent(90.0f, SyncFlagCameraSwitch, 0.98f);
+  gClock->addSyncEvent(TrackerSwitchCut, SyncFlagCameraSwitch, 0.98f);
 }
 }  // namespace
 
@@ -94,7 +95,7 @@ Demo* runStartupScript() {
   gFont = new Font();
   bar({0.7f});
 
-  Demo* demo = new Demo("data/music.mp3", true);
+  Demo* demo = new Demo(MusicFile, true);
   bar({0.8f});
 
   buildCameraE(demo);

@@ -1,8 +1,11 @@
 #include "geometry/SpriteBatch.h"
 
+#include "gpu/VertexMark.h"
+
 namespace {
 
-const GLfloat CornerTexCoords[4 * 3] = {0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+const GLfloat Corner = markValue(VertexMark::SpriteCorner);
+const GLfloat CornerTexCoords[4 * 3] = {0, 0, Corner, 1, 0, Corner, 0, 1, Corner, 1, 1, Corner};
 // The strip's triangles (v0 v1 v2) (v2 v1 v3).
 const GLuint Triangles[6] = {0, 1, 2, 2, 1, 3};
 
@@ -49,7 +52,7 @@ void SpriteBatch::addPolygon(const GLfloat* colour, int count, const GLfloat* co
   for (int i = 0; i < count; ++i) {
     positions.insert(positions.end(), corners + 3 * i, corners + 3 * i + 3);
     colours.insert(colours.end(), colour, colour + 3);
-    texCoords.insert(texCoords.end(), {coords[2 * i], coords[2 * i + 1], 1.0f});
+    texCoords.insert(texCoords.end(), {coords[2 * i], coords[2 * i + 1], Corner});
   }
   for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {first, first + i, first + i + 1});
   ++sprites;
@@ -71,5 +74,5 @@ void SpriteBatch::draw() const {
   // next may rely on what glColor3f and glTexCoord3f would have left.
   const GLfloat* last = &colours[colours.size() - 3];
   glColor3f(last[0], last[1], last[2]);
-  glTexCoord3f(1, 1, 1);
+  glTexCoord3f(1, 1, Corner);
 }

@@ -6,9 +6,10 @@
 // glColor/glTexCoord/glVertex calls, so blending sees the same fragments in
 // the same order. Indexed, the four corners are shaded once each instead of
 // six times, and llvmpipe shades vertices on the calling thread.
-// The third texture coordinate, 1, marks the vertices as a sprite's corners:
-// the sprite program and its depth pre-pass stand-in grow exactly those by a
-// pixel on screen (meshes send none, the Beam node sends 2).
+// The third texture coordinate, VertexMark::SpriteCorner, marks the vertices
+// as a sprite's corners: the sprite program's depth pre-pass stand-in grows
+// exactly those by a pixel on screen (meshes send none, the Beam node its
+// beam marks).
 // A sprite may also go as a convex polygon inside its quad (a fan of
 // triangles), each vertex with its own texture coordinate, to leave out
 // fragments that would blend as nothing; the sprite program grows such
@@ -37,7 +38,8 @@ class SpriteBatch {
   // One glDrawElements of every sprite added. Afterwards the client arrays
   // are disabled again and the current colour and texture coordinate (unit
   // 0) are what the immediate-mode calls would have left: the last sprite's
-  // colour with alpha 1, and (1, 1, 1). An empty batch makes no GL call.
+  // colour with alpha 1, and (1, 1, SpriteCorner). An empty batch makes no
+  // GL call.
   void draw() const;
 
  private:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "gpu/ResourceIds.h"
+#include "runtime/Window.h"
 
 class RenderTarget;
 
@@ -25,6 +26,9 @@ inline constexpr ProgramFiles PostPrograms[] = {
     {DepthPassHeightmapProgram, "DOFheightmap.vert", "dofPrePass.frag"},
     {FinalPassProgram, "simple.vert", "tv.frag"},
 };
+
+// The quarter-size targets' side over the full-size ones'.
+const int PostDownscale = 4;
 
 // Focal distance of the depth pre-pass while no spline tracker has set one.
 const float DefaultFocus = 26.0f;
@@ -50,10 +54,10 @@ class BloomNode {
   // depth writes on, the window framebuffer bound.
   void applyPostChain();
 
-  unsigned width = 1024;
-  int letterbox = 100;
-  unsigned height = 768;
-  int downscale = 4;
+  unsigned width = WindowWidth;
+  int letterbox = LetterboxRows;
+  unsigned height = WindowHeight;
+  int downscale = PostDownscale;
   RenderTarget* sceneTarget = nullptr;
   RenderTarget* combinedTarget = nullptr;
   RenderTarget* smallBlurTarget = nullptr;

@@ -9,6 +9,7 @@
 #include "content/Startup.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
+#include "runtime/ShaderFacts.h"
 #include "runtime/Window.h"
 
 namespace {
@@ -49,6 +50,7 @@ void startProduction(bool playMusic, bool warmUp) {
   // Nothing may draw from rand() before this: the whole show's arrangement
   // follows from this one seed.
   srand(1337);
+  defineShaderFacts();
   gDemo = runStartupScript();
   if (!playMusic) gDemo->musicEnabled = false;
   gDemo->prepare();

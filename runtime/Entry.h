@@ -1,7 +1,8 @@
 // The production's start-up order and its loop turn, shared by the demo and
 // the offline capture tool so that both build and play exactly the same show:
 // window, fixed GL state, GLEW, the window framebuffer record, srand(1337), the
-// start-up script (its Demo stored in gDemo) and Demo::prepare.
+// shaders' defines, the start-up script (its Demo stored in gDemo) and
+// Demo::prepare.
 // It does not run the loop itself (MainLoop does) and takes no settings from
 // outside: the two switches below exist for the capture, which muxes the
 // music into its file instead of playing it and draws into a framebuffer of

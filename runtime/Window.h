@@ -8,6 +8,9 @@
 
 const int WindowWidth = 1024;
 const int WindowHeight = 768;
+// Black rows below and above the picture band; the post stage draws the
+// picture only between them.
+const int LetterboxRows = 100;
 
 // SDL init, atexit(SDL_Quit), GL attributes, the 1024x768 full-screen mode,
 // cursor hidden. Returns only on success. Before SDL starts, the X display

@@ -4,6 +4,7 @@
 
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
+#include "gpu/VertexMark.h"
 
 Beam::Beam(float startX, float startY, float startZ, float startW, float endX, float endY, float endZ, float endW,
            Transformation* transformation)
@@ -22,27 +23,28 @@ void Beam::draw() {
   const Vector3& a = startPoint;
   const Vector3& b = endPoint;
   // Both quads carry s across the shaft and t along it, and in the third
-  // texture coordinate 2 (the quad that spans x) or 3 (the one that spans
-  // y): the sprite program draws such a quad as part of a shaft of light,
-  // not as a sprite.
+  // texture coordinate the mark of the axis they span: the sprite program
+  // draws such a quad as part of a shaft of light, not as a sprite.
+  const float alongX = markValue(VertexMark::BeamAlongX);
+  const float alongY = markValue(VertexMark::BeamAlongY);
   glBegin(GL_QUADS);
   glColor3f(1, 1, 1);
-  glTexCoord3f(0, 0, 2);
+  glTexCoord3f(0, 0, alongX);
   glVertex3f(a.x - 0.5f, a.y, a.z);
-  glTexCoord3f(0, 1, 2);
+  glTexCoord3f(0, 1, alongX);
   glVertex3f(b.x - 0.5f, b.y, b.z);
-  glTexCoord3f(1, 1, 2);
+  glTexCoord3f(1, 1, alongX);
   glVertex3f(b.x + 0.5f, b.y, b.z);
-  glTexCoord3f(1, 0, 2);
+  glTexCoord3f(1, 0, alongX);
   glVertex3f(a.x + 0.5f, a.y, a.z);
 
-  glTexCoord3f(0, 0, 3);
+  glTexCoord3f(0, 0, alongY);
   glVertex3f(a.x, a.y - 0.5f, a.z);
-  glTexCoord3f(0, 1, 3);
+  glTexCoord3f(0, 1, alongY);
   glVertex3f(b.x, b.y - 0.5f, b.z);
-  glTexCoord3f(1, 1, 3);
+  glTexCoord3f(1, 1, alongY);
   glVertex3f(b.x, b.y + 0.5f, b.z);
-  glTexCoord3f(1, 0, 3);
+  glTexCoord3f(1, 0, alongY);
   glVertex3f(a.x, a.y + 0.5f, a.z);
   glEnd();
   glDisable(GL_BLEND);

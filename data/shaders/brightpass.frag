@@ -9,7 +9,7 @@ uniform float luminanceCutoff;
 varying vec2 texCoord;
 
 void main() {
-  vec2 o = vec2(1.0 / 1024.0, 1.0 / 768.0);
+  vec2 o = vec2(1.0 / FULL_TARGET_WIDTH, 1.0 / FULL_TARGET_HEIGHT);
   vec3 c = texture2D(colorMap, texCoord + vec2(-o.x, -o.y)).rgb;
   c += texture2D(colorMap, texCoord + vec2(o.x, -o.y)).rgb;
   c += texture2D(colorMap, texCoord + vec2(-o.x, o.y)).rgb;

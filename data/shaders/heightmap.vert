@@ -1,34 +1,18 @@
 #version 110
 // Terrain grid (solid program 8 and wireframe program 9): lifts every vertex
 // by the height map on "alphaMap" and computes the slope normal from it.
-// The river is a water level rising with riverness: ground below it is held
-// at the level, so the water lies flat in the valley.
+// The ground and the river's level are terrainHeight.glsl.
 // The wireframe binds only one texture, so there this sampler reads unit 0,
 // where the height map then is; the shader therefore must not touch any
-// other sampler. DOFheightmap.vert repeats terrainHeight exactly: the depth
-// pre-pass and the colour pass must put the ground in the same place.
-uniform sampler2D alphaMap;
-uniform float riverness;
+// other sampler. DOFheightmap.vert includes the same terrainHeight: the
+// depth pre-pass and the colour pass must put the ground in the same place.
+#include "terrainHeight.glsl"
+
 varying vec2 texCoord;
 varying vec3 terrainPos;
 varying vec3 terrainNormal;
 varying float height;
 varying float eyeDist;
-
-const float heightScale = 34.0;
-
-float waterLevel() {
-  return riverness * 0.2 - 0.03;
-}
-
-// Vertex stages have no derivatives: this reads the base level.
-float groundHeight(vec2 uv) {
-  return texture2D(alphaMap, uv).r;
-}
-
-float terrainHeight(vec2 uv) {
-  return max(groundHeight(uv), waterLevel()) * heightScale;
-}
 
 void main() {
   vec2 uv = gl_MultiTexCoord0.xy;

@@ -17,26 +17,7 @@ varying vec4 finalPass;
 varying vec2 tornLeft, tornMiddle, tornRight;
 varying vec2 softTap0, softTap1;
 
-// The final pass's glitch: 1 at a scene cut, falling to 0 a quarter second
-// either side.
-float cutPulse(float t, float cut) {
-  return max(0.0, 1.0 - abs(t - cut) * 4.0);
-}
-
-float cutGlitch(float t) {
-  float g = cutPulse(t, 22.15);
-  g = max(g, cutPulse(t, 31.12));
-  g = max(g, cutPulse(t, 51.07));
-  g = max(g, cutPulse(t, 81.07));
-  g = max(g, cutPulse(t, 90.0));
-  g = max(g, cutPulse(t, 110.77));
-  g = max(g, cutPulse(t, 140.0));
-  g = max(g, cutPulse(t, 144.1));
-  g = max(g, cutPulse(t, 147.8));
-  g = max(g, cutPulse(t, 151.9));
-  g = max(g, cutPulse(t, 155.2));
-  return g;
-}
+#include "cameraCuts.glsl"
 
 void main() {
   texCoord = gl_MultiTexCoord0.xy;
@@ -58,7 +39,7 @@ void main() {
   // the reach of the bloom. One varying per tap, so both blur programs
   // read the same taps from this one place (on llvmpipe a coordinate the
   // fragment stage computes costs no more than an interpolated one).
-  const vec2 quarterTexel = vec2(1.0 / 256.0, 1.0 / 192.0);  // one texel of a quarter-size target
+  const vec2 quarterTexel = vec2(1.0 / QUARTER_TARGET_WIDTH, 1.0 / QUARTER_TARGET_HEIGHT);  // one texel of a quarter-size target
   const vec2 inner = 0.6 * quarterTexel;
   const vec2 outer = 2.142857 * quarterTexel;
   rowTap0 = texCoord + vec2(inner.x, 0.0);
@@ -81,7 +62,7 @@ void main() {
   // per-frame offset for its hashes, folded so that their inputs stay small.
   float frame = floor(time * 25.0);
   float lineY = fract(time / 9.0) * 1100.0 - 150.0;
-  float windowY = (gl_Position.y / gl_Position.w * 0.5 + 0.5) * 768.0;
+  float windowY = (gl_Position.y / gl_Position.w * 0.5 + 0.5) * WINDOW_HEIGHT;
   float glitch = cutGlitch(time);
   finalPass = vec4(glitch, (windowY - lineY) * 0.25, mod(frame, 97.0) * 7.13, mod(frame, 89.0) * 3.71);
   // The torn rows of this frame slide sideways by one random amount (zero

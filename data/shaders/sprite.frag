@@ -3,13 +3,12 @@
 // alpha map (24-bit images carry no alpha of their own). Most systems blend
 // additively (SRC_ALPHA, ONE), the dark smoke and the beams with SRC_ALPHA,
 // ONE_MINUS_SRC_ALPHA, so the colour is not premultiplied here.
-// The rim mask forces coverage to zero at the quad's border: an alpha map
-// whose edge is not black (the clouds used for the galaxies) must never show
-// the square. A beam reads its alpha map along the middle row (sprite.vert),
-// so its coverage is the map's profile across the shaft and nothing fades
-// along it.
+// Coverage, rim mask included, is spriteCoverage.glsl, which the depth
+// pre-pass reads too.
 // Sprites and beams share every instruction (llvmpipe runs both sides of a
 // branch anyway); the beam flag only moves the knobs.
+#include "spriteCoverage.glsl"
+
 uniform sampler2D colorMap;
 uniform sampler2D alphaMap;
 varying vec2 texCoord;
@@ -19,9 +18,7 @@ varying vec3 beamWeight;  // x: 1 on beams; y: a beam quad's share of the light;
 
 void main() {
   float beam = beamWeight.x;
-  float coverage = dot(texture2D(alphaMap, coverageCoord).rgb, vec3(0.299, 0.587, 0.114));
-  vec2 edge = min(rimCoord, 1.0 - rimCoord);
-  coverage *= smoothstep(0.0, 0.12, edge.x) * smoothstep(0.0, 0.12, edge.y);
+  float coverage = spriteCoverage(alphaMap, coverageCoord, rimCoord);
   vec3 texel = texture2D(colorMap, texCoord).rgb;
   vec3 c = texel * gl_Color.rgb;
   // Sprites near the viewer cover the screen many times over and, added up,

@@ -53,7 +53,7 @@ TEST_F(ManifestTest, EveryProgramHoldsTheFilesOfItsEntryAndNoOtherIsLoaded) {
       GLint type = 0;
       glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
       const char* file = type == GL_VERTEX_SHADER ? p.vertexFile : p.fragmentFile;
-      EXPECT_EQ(shaderSource(shaders[i]), gShaders.readShaderFile(file))
+      EXPECT_EQ(shaderSource(shaders[i]), gShaders.expandedSource(file))
           << "program " << id << "'s " << (type == GL_VERTEX_SHADER ? "vertex" : "fragment") << " shader is not "
           << file;
     }

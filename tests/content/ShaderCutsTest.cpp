@@ -1,38 +1,25 @@
 // The final pass tears the picture for a moment at every scene cut, and GLSL
-// cannot read the timeline, so the cut times are written into its vertex
-// stage (simple.vert works out the tear's strength once per vertex). They are
-// held here against the production's own timeline: every camera change (a
-// camera window opening after the start, the camera-switch sync event) must
-// have its tear, and every tear must sit on a camera change or on the start
-// of some layer's window, compared as the floats both sides store.
+// cannot read the timeline, so the cut times reach it from
+// content/CameraCuts.h as a define. They are held here against the
+// production's own timeline: every camera change (a camera window opening
+// after the start, the camera-switch sync event) must have its tear, and
+// every tear must sit on a camera change or on the start of some layer's
+// window, compared as the floats both sides store.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <regex>
+#include <algorithm>
+#include <iterator>
 #include <set>
-#include <sstream>
-#include <string>
 
+#include "content/CameraCuts.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Layer.h"
 #include "tests/content/Production.h"
-#include "tests/support/Files.h"
 #include "tests/support/GLTest.h"
 
 namespace {
 
 class ShaderCutsTest : public GLTest {};
-
-std::set<float> finalPassCutTimes() {
-  const std::string source = readFile("data/shaders/simple.vert");
-  EXPECT_FALSE(source.empty()) << "data/shaders/simple.vert is missing";
-  std::set<float> cuts;
-  const std::regex cut(R"(cutPulse\s*\([^,()]*,\s*([0-9]+(\.[0-9]*)?)\s*\))");
-  for (std::sregex_iterator m(source.begin(), source.end(), cut), end; m != end; ++m)
-    cuts.insert(std::strtof((*m)[1].str().c_str(), nullptr));
-  return cuts;
-}
 
 TEST_F(ShaderCutsTest, TvTearsAtEveryCameraChangeAndOnlyWhereTheTimelineChanges) {
   Demo* demo = production();
@@ -50,12 +37,13 @@ TEST_F(ShaderCutsTest, TvTearsAtEveryCameraChangeAndOnlyWhereTheTimelineChanges)
     if (e.flags & SyncFlagCameraSwitch) cameraChanges.insert(e.time);
   ASSERT_FALSE(cameraChanges.empty());
 
-  const std::set<float> cuts = finalPassCutTimes();
-  ASSERT_FALSE(cuts.empty()) << "simple.vert has no cutPulse(t, time) calls; update this test";
-  for (float change : cameraChanges) EXPECT_EQ(cuts.count(change), 1u) << "simple.vert has no cut at " << change << " s";
+  const std::set<float> cuts(std::begin(CameraCuts), std::end(CameraCuts));
+  EXPECT_TRUE(std::is_sorted(std::begin(CameraCuts), std::end(CameraCuts)));
+  EXPECT_EQ(cuts.size(), std::size(CameraCuts)) << "a cut is listed twice";
+  for (float change : cameraChanges) EXPECT_EQ(cuts.count(change), 1u) << "CameraCuts has no cut at " << change << " s";
   for (float cut : cuts)
     EXPECT_TRUE(cameraChanges.count(cut) || windowStarts.count(cut))
-        << "simple.vert cuts at " << cut << " s, where no camera changes and no window opens";
+        << "CameraCuts has a cut at " << cut << " s, where no camera changes and no window opens";
 }
 
 }  // namespace

@@ -152,6 +152,11 @@ std::vector<Case> cases() {
       {"missing sprite.frag", removeFile("data/shaders/sprite.frag"), Fatal,
        "Couldn't read shader data/shaders/sprite.frag: No such file or directory\n"
        "Error compiling fragment shader sprite.frag (2):"},
+      // A missing include names the chain that asked for it, and nothing
+      // is compiled.
+      {"missing vertexMark.glsl", removeFile("data/shaders/vertexMark.glsl"), Fatal,
+       "Couldn't read shader data/shaders/vertexMark.glsl: No such file or directory "
+       "(sprite.vert includes spriteGeometry.glsl includes vertexMark.glsl)\n"},
       {"broken swirl.frag", writeText("data/shaders/swirl.frag", "void main() { gl_FragColor = undefinedThing; }\n"),
        Fatal, "Error compiling fragment shader swirl.frag (4):"},
       {"no data/shaders", removeFile("data/shaders"), Fatal,

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "gpu/ShaderLibrary.h"
+#include "runtime/ShaderFacts.h"
 #include "tests/shaders/ShaderHarness.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
@@ -20,6 +21,7 @@ ProcessResult validate(const std::string& path, GLenum stage) {
 }
 
 TEST(Glslang, EveryShaderStageCompilesAsDesktopGlslOfItsVersion) {
+  defineShaderFacts();
   for (const ShaderFile& f : shaderFiles()) {
     std::string text = readFile(std::string(SOURCE_DIR) + "/data/shaders/" + f.name);
     ASSERT_FALSE(text.empty()) << f.name << " is missing";

@@ -150,8 +150,8 @@ int lit(const Picture& p) {
 }
 
 TEST_F(SpriteBeam, DepthPrePassCoversEverySpriteAndBeamAsTheColourPass) {
-  ASSERT_NE(registerTestProgram(SpriteProgram, readFile("data/shaders/sprite.vert").c_str(), Covered), 0u);
-  ASSERT_NE(registerTestProgram(DepthPassSpriteProgram, readFile("data/shaders/dofPrePass.vert").c_str(), Covered),
+  ASSERT_NE(registerTestProgram(SpriteProgram, gShaders.expandedSource("sprite.vert").c_str(), Covered), 0u);
+  ASSERT_NE(registerTestProgram(DepthPassSpriteProgram, gShaders.expandedSource("dofPrePass.vert").c_str(), Covered),
             0u);
   // A sprite as the particle systems send it: its centre, half-size and
   // colour (black is the smoke), camera-facing under the identity view.

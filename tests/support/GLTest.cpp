@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gpu/RenderTarget.h"
+#include "runtime/ShaderFacts.h"
 #include "runtime/Window.h"
 #include "capture/PngWriter.h"
 
@@ -34,6 +35,9 @@ void ensureGLContext() {
     fprintf(stderr, "GL tests: opening the window left GL error 0x%04x pending (the SDL or driver set-up)\n", error);
     abort();
   }
+  // As the start-up does before its first program: the demo's shaders need
+  // the engine's numbers.
+  defineShaderFacts();
   open = true;
 }
 
