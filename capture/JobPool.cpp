@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +13,7 @@
 
 #include "capture/CapturePlan.h"
 #include "capture/ProgressBar.h"
-
-extern char** environ;
+#include "capture/Subprocess.h"
 
 namespace {
 
@@ -79,15 +77,14 @@ bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& 
   const CaptureSegment& s = plan.segments[index];
   const unsigned long long first = plan.stills ? s.firstStill : s.first;
   const unsigned long long last = plan.stills ? s.firstStill + s.stillCount - 1 : s.last;
-  std::vector<std::string> args(argv, argv + argc);
-  args[0] = "demo-capture";
-  args.insert(args.end(), {"--quiet", "--jobs", "1", "--job", std::to_string(index), "--segment",
-                           std::to_string(first) + ":" + std::to_string(last), "--progress-fd",
-                           std::to_string(JobProgressFd)});
-  if (!segmentFile.empty()) args.insert(args.end(), {"--segment-file", segmentFile});
-  std::vector<char*> childArgv;
-  for (std::string& a : args) childArgv.push_back(&a[0]);
-  childArgv.push_back(nullptr);
+  SpawnRequest child;
+  child.program = "/proc/self/exe";
+  child.argv.assign(argv, argv + argc);
+  child.argv[0] = "demo-capture";
+  child.argv.insert(child.argv.end(), {"--quiet", "--jobs", "1", "--job", std::to_string(index), "--segment",
+                                       std::to_string(first) + ":" + std::to_string(last), "--progress-fd",
+                                       std::to_string(JobProgressFd)});
+  if (!segmentFile.empty()) child.argv.insert(child.argv.end(), {"--segment-file", segmentFile});
 
   if (!job.display.start(error)) {
     error += ", or give --jobs 1";
@@ -95,26 +92,15 @@ bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& 
     close(fds[1]);
     return false;
   }
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (strncmp(*e, "LP_NUM_THREADS=", 15) != 0 && strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-  env.push_back("LP_NUM_THREADS=" + std::to_string(threads));
-  env.push_back("DISPLAY=" + job.display.name());
-  std::vector<char*> childEnv;
-  for (std::string& e : env) childEnv.push_back(&e[0]);
-  childEnv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], JobProgressFd);
+  child.env = {"LP_NUM_THREADS=" + std::to_string(threads), "DISPLAY=" + job.display.name()};
+  child.fds.push_back({JobProgressFd, fds[1]});
   // Every job prints the same seven render-target lines; one copy is enough.
-  if (index > 0) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  int rc = posix_spawn(&job.pid, "/proc/self/exe", &actions, nullptr, childArgv.data(), childEnv.data());
-  posix_spawn_file_actions_destroy(&actions);
+  if (index > 0) child.fds.push_back({1, -1});
+  const bool started = spawnProcess(child, job.pid, error);
   close(fds[1]);
-  if (rc != 0) {
+  if (!started) {
     close(fds[0]);
-    error = std::string("cannot start a capture job: ") + strerror(rc);
+    error = "cannot start a capture job: " + error;
     return false;
   }
   job.progress = fds[0];
@@ -146,12 +132,7 @@ long waitForJobs(std::vector<Job>& jobs, const CapturePlan& plan, const volatile
       Job& job = jobs[k];
       if (!job.running) continue;
       int status = 0;
-      pid_t r = waitpid(job.pid, &status, WNOHANG);
-      if (r == 0) {
-        anyRunning = true;
-        continue;
-      }
-      if (r < 0 && errno == EINTR) {
+      if (!hasExited(job.pid, status)) {
         anyRunning = true;
         continue;
       }

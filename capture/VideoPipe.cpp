@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,13 +11,24 @@
 
 #include "capture/CaptureOptions.h"
 #include "capture/MusicTrack.h"
-
-extern char** environ;
+#include "capture/Subprocess.h"
 
 static std::string number(double v) {
   char buf[64];
   snprintf(buf, sizeof buf, "%.6f", v);
   return buf;
+}
+
+// ffmpeg, quiet but for errors, never reading the terminal, in a process
+// group of its own: a Ctrl-C meant for the capture must not cut the file
+// short, the capture closes it instead.
+static SpawnRequest ffmpegRequest(const std::vector<std::string>& arguments) {
+  SpawnRequest r;
+  r.program = "ffmpeg";
+  r.argv = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+  r.argv.insert(r.argv.end(), arguments.begin(), arguments.end());
+  r.group = SpawnRequest::OwnGroup;
+  return r;
 }
 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
@@ -66,8 +76,7 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   char size[32];
   snprintf(size, sizeof size, "%dx%d", width, height);
 
-  std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                   "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
+  std::vector<std::string> args = {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
                                    number(fps), "-i", "pipe:0"};
   if (musicFd >= 0) {
     std::vector<std::string> music = musicArguments(1);
@@ -85,33 +94,19 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   args.push_back(ffmpegFile(file));
 
   int fds[2];
-  if (pipe(fds) != 0) {
+  if (pipe2(fds, O_CLOEXEC) != 0) {
     error = std::string("cannot create a pipe to ffmpeg: ") + strerror(errno);
     return false;
   }
-  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  if (musicFd >= 0) posix_spawn_file_actions_adddup2(&actions, musicFd, MusicFd);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attr, 0);
-
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  int rc = posix_spawnp(&pid, "ffmpeg", &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  SpawnRequest ffmpeg = ffmpegRequest(args);
+  ffmpeg.fds.push_back({0, fds[0]});
+  if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
+  const bool started = spawnProcess(ffmpeg, pid, error);
   ::close(fds[0]);
-  if (rc != 0) {
+  if (!started) {
     ::close(fds[1]);
     pid = -1;
-    error = std::string("cannot start ffmpeg (install the ffmpeg package): ") + strerror(rc);
+    error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
   }
   fd = fds[1];
@@ -137,37 +132,20 @@ bool VideoPipe::close() {
   if (pid <= 0) return false;
   ::close(fd);
   fd = -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = waitForExit(pid);
   pid = -1;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error) {
-  std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (musicFd >= 0) posix_spawn_file_actions_adddup2(&actions, musicFd, MusicFd);
+  SpawnRequest ffmpeg = ffmpegRequest(arguments);
+  if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, "ffmpeg", &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) {
-    error = std::string("cannot start ffmpeg (install the ffmpeg package): ") + strerror(rc);
+  if (!spawnProcess(ffmpeg, pid, error)) {
+    error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = waitForExit(pid);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   error = "ffmpeg failed (its message is above)";
   return false;

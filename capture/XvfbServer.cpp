@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "capture/Subprocess.h"
 
 bool XvfbServer::start(std::string& error) {
   int fds[2];
@@ -16,22 +16,17 @@ bool XvfbServer::start(std::string& error) {
     error = std::string("cannot create a pipe for an X server: ") + strerror(errno);
     return false;
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    // A session of its own: a Ctrl-C meant for the program that started it
-    // must not end the server under a child that is finishing its file. It
-    // ends with its parent instead, so a crash leaves no server behind.
-    setsid();
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, 0);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    dup2(fds[1], 3);  // dup2 clears close-on-exec on the copy
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  SpawnRequest server;
+  server.program = "Xvfb";
+  server.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
+  server.fds = {{0, -1}, {1, -1}, {2, -1}, {3, fds[1]}};
+  // A session of its own: a Ctrl-C meant for the program that started it
+  // must not end the server under a child that is finishing its file. It
+  // ends with its parent instead, so a crash leaves no server behind.
+  server.group = SpawnRequest::OwnSession;
+  server.endWithParent = true;
+  std::string why;
+  if (!spawnProcess(server, pid_, why)) pid_ = -1;
   close(fds[1]);
   // The server writes its display number once it accepts clients; EOF
   // without one means it did not start (or Xvfb is not installed).
@@ -52,7 +47,7 @@ bool XvfbServer::start(std::string& error) {
 void XvfbServer::stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    waitForExit(pid_);
   }
   pid_ = -1;
   name_.clear();

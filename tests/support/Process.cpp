@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "capture/Subprocess.h"
+
 static double nowSeconds() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -18,32 +20,28 @@ static double nowSeconds() {
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd) {
+  // Close-on-exec: a child started later must not hold these pipes open, or
+  // this child's end of file would never come.
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
+  if (pipe2(outPipe, O_CLOEXEC) != 0) return;
+  if (pipe2(errPipe, O_CLOEXEC) != 0) {
     close(outPipe[0]);
-    close(errPipe[0]);
     close(outPipe[1]);
-    close(errPipe[1]);
-    int devnull = open("/dev/null", O_RDONLY);
-    if (devnull >= 0) dup2(devnull, 0);
-    for (const std::string& e : env) {
-      size_t eq = e.find('=');
-      std::string value = eq == std::string::npos ? "" : e.substr(eq + 1);
-      if (value.empty())
-        unsetenv(e.substr(0, eq).c_str());
-      else
-        setenv(e.substr(0, eq).c_str(), value.c_str(), 1);
-    }
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    return;
+  }
+  SpawnRequest request;
+  request.program = argv.at(0);
+  request.argv = argv;
+  request.env = env;
+  request.cwd = cwd;
+  request.fds = {{0, -1}, {1, outPipe[1]}, {2, errPipe[1]}};
+  std::string error;
+  if (!spawnProcess(request, pid_, error)) {
+    // As a shell reports a program it cannot run.
+    pid_ = -1;
+    result_.exited = true;
+    result_.exitCode = 127;
+    result_.err = "cannot start " + argv[0] + ": " + error + "\n";
   }
   close(outPipe[1]);
   close(errPipe[1]);
@@ -54,14 +52,16 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
 Child::~Child() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    waitForExit(pid_);
   }
   if (out_ >= 0) close(out_);
   if (errFd_ >= 0) close(errFd_);
 }
 
 void Child::record(int status) {
-  if (WIFEXITED(status)) {
+  if (status == -1) {
+    // Not ours to wait for (reaped elsewhere): nothing known of its end.
+  } else if (WIFEXITED(status)) {
     result_.exited = true;
     result_.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
@@ -97,7 +97,7 @@ bool Child::pump(double until, const std::string* text) {
   while (out_ >= 0 || errFd_ >= 0) {
     if (found()) return true;
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (pid_ > 0 && hasExited(pid_, status)) {
       record(status);
       size_t before = std::string::npos;
       while ((out_ >= 0 || errFd_ >= 0) && before != result_.out.size() + result_.err.size()) {
@@ -135,8 +135,7 @@ ProcessResult Child::finish(double timeoutSeconds) {
     kill(pid_, SIGKILL);
     result_.timedOut = true;
   }
-  int status = 0;
-  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) record(status);
+  if (pid_ > 0) record(waitForExit(pid_));
   pid_ = -1;
   return result_;
 }
