@@ -23,7 +23,7 @@
 #include "capture/FrameReadback.h"
 #include "capture/FrameScaler.h"
 #include "capture/MusicTrack.h"
-#include "capture/PngWriter.h"
+#include "capture/PngFile.h"
 #include "capture/ProgressBar.h"
 #include "capture/VideoPipe.h"
 
@@ -75,9 +75,9 @@ void finishCapture() {
     fprintf(stderr, "demo-capture: ffmpeg failed to finish %s (its message is above)\n", gOutputs.videoFile.c_str());
     gFailed = true;
   }
-  if (!gFailed && !gInterrupted && gWritten < gSegment->written) {
+  if (!gFailed && !gInterrupted && gWritten < gSegment->framesPlanned) {
     fprintf(stderr, "demo-capture: the show ended after %ld of the %ld frames planned\n", gWritten,
-            gSegment->written);
+            gSegment->framesPlanned);
     gFailed = true;
   }
   if (gFailed) _exit(1);
@@ -103,7 +103,7 @@ void openVideo(double startTime) {
   if (gOutputs.music) {
     // Audio sample 0 of the file is the first written frame's moment, and
     // the track lasts exactly the planned frames.
-    music = musicSlice(*gOutputs.music, musicSampleAt(startTime), musicSamplesFor(gSegment->written, gPlan->fps),
+    music = musicSlice(*gOutputs.music, musicSampleAt(startTime), musicSamplesFor(gSegment->framesPlanned, gPlan->fps),
                        error);
     if (music < 0) fail(error);
   }
@@ -159,7 +159,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   // After SDL's own atexit(SDL_Quit), so it runs first.
   atexit(finishCapture);
 
-  ProgressBar progress(gSegment->written, !outputs.quiet && outputs.progressFd < 0);
+  ProgressBar progress(gSegment->framesPlanned, !outputs.quiet && outputs.progressFd < 0);
   gProgress = &progress;
 
   for (uint64_t n = 0; n <= gSegment->last && !gInterrupted; ++n) {

@@ -180,7 +180,7 @@ bool planCapture(const CaptureOptions& o, int jobs, bool jobsGiven, CapturePlan&
       s.stillCount = (k + 1 < starts.size() ? starts[k + 1] : count) - starts[k];
       s.first = plan.stillList[s.firstStill].frame;
       s.last = plan.stillList[s.firstStill + s.stillCount - 1].frame;
-      s.written = static_cast<long>(s.stillCount);
+      s.framesPlanned = static_cast<long>(s.stillCount);
       plan.segments.push_back(s);
     }
   } else {
@@ -190,7 +190,7 @@ bool planCapture(const CaptureOptions& o, int jobs, bool jobsGiven, CapturePlan&
       CaptureSegment s;
       s.first = plan.firstWritten + static_cast<uint64_t>(starts[k]);
       s.last = plan.firstWritten + static_cast<uint64_t>(next) - 1;
-      s.written = next - starts[k];
+      s.framesPlanned = next - starts[k];
       plan.segments.push_back(s);
     }
   }
@@ -205,12 +205,12 @@ bool keepOnlySegment(CapturePlan& plan, uint64_t first, uint64_t last) {
     s.stillCount = last - first + 1;
     s.first = plan.stillList[first].frame;
     s.last = plan.stillList[last].frame;
-    s.written = static_cast<long>(s.stillCount);
+    s.framesPlanned = static_cast<long>(s.stillCount);
   } else {
     if (first > last || first < plan.firstWritten || last > plan.lastWritten) return false;
     s.first = first;
     s.last = last;
-    s.written = static_cast<long>(last - first + 1);
+    s.framesPlanned = static_cast<long>(last - first + 1);
   }
   plan.segments.assign(1, s);
   return true;

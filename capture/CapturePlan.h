@@ -33,7 +33,7 @@ struct CaptureSegment {
   uint64_t last = 0;
   size_t firstStill = 0;
   size_t stillCount = 0;
-  long written = 0;
+  long framesPlanned = 0;  // frames or stills this segment is to write
 };
 
 struct CapturePlan {

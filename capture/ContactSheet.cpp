@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "capture/CapturePlan.h"
-#include "capture/PngWriter.h"
+#include "capture/PngFile.h"
 
 namespace {
 

@@ -18,14 +18,14 @@ std::string videoEnding(const CaptureOptions& o) { return o.videoFile.substr(o.v
 size_t keptJobs(const std::vector<Job>& jobs, const CapturePlan& plan, size_t& whole) {
   const size_t count = jobs.size();
   whole = 0;
-  while (whole < count && jobs[whole].written == plan.segments[whole].written) ++whole;
+  while (whole < count && jobs[whole].framesDone == plan.segments[whole].framesPlanned) ++whole;
   return whole < count ? whole + 1 : count;
 }
 
 void removeFramesPastGap(const std::vector<Job>& jobs, const CapturePlan& plan, size_t whole,
                          const std::string& pngDir) {
   for (size_t k = whole + 1; k < jobs.size(); ++k)
-    for (long i = 0; i < jobs[k].written; ++i)
+    for (long i = 0; i < jobs[k].framesDone; ++i)
       unlink((pngDir + "/" + CapturePlan::frameName(plan.segments[k].first + static_cast<uint64_t>(i))).c_str());
 }
 
@@ -102,6 +102,6 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
 bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, double audioStart,
                const Sound* music, const std::string& workDir, std::string& error) {
   std::vector<VideoPart> parts;
-  for (size_t k = 0; k < count; ++k) parts.push_back(VideoPart{jobs[k].segmentFile, jobs[k].written});
+  for (size_t k = 0; k < count; ++k) parts.push_back(VideoPart{jobs[k].segmentFile, jobs[k].framesDone});
   return joinVideoParts(parts, o.fps, o.videoFile, audioStart, music, workDir, error);
 }

@@ -33,7 +33,7 @@ void readProgress(Job& job) {
   job.pending.append(buffer, static_cast<size_t>(n));
   size_t end;
   while ((end = job.pending.find('\n')) != std::string::npos) {
-    job.written = atol(job.pending.substr(0, end).c_str());
+    job.framesDone = atol(job.pending.substr(0, end).c_str());
     job.pending.erase(0, end + 1);
   }
 }
@@ -154,7 +154,7 @@ long waitForJobs(std::vector<Job>& jobs, const CapturePlan& plan, const volatile
       stopSent = true;
     }
     done = 0;
-    for (const Job& job : jobs) done += job.written;
+    for (const Job& job : jobs) done += job.framesDone;
     // Silent until the first frame is out: the jobs' seeks write nothing.
     if (done > 0) progress.update(done, -1.0);
     if (!anyRunning) break;

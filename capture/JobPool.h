@@ -38,7 +38,7 @@ struct Job {
   pid_t pid = -1;
   int progress = -1;  // read end
   std::string pending;
-  long written = 0;
+  long framesDone = 0;  // as the job last reported
   bool running = false;
   int status = 0;
   std::string segmentFile;

@@ -81,13 +81,13 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   size_t whole = 0;
   const size_t kept = keptJobs(jobs, plan, whole);
   long frames = 0;
-  for (size_t k = 0; k < kept; ++k) frames += jobs[k].written;
+  for (size_t k = 0; k < kept; ++k) frames += jobs[k].framesDone;
   if (!plan.stills && !o.pngDir.empty() && whole < count) removeFramesPastGap(jobs, plan, whole, o.pngDir);
 
   int status = gStop ? 130 : 0;
   if (video && frames > 0) {
     size_t parts = kept;
-    while (parts > 0 && jobs[parts - 1].written == 0) --parts;
+    while (parts > 0 && jobs[parts - 1].framesDone == 0) --parts;
     const float start = clockTimesOnGrid(plan.fps)[plan.firstWritten];
     if (!joinVideo(o, jobs, parts, start, music, workDir, error)) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());

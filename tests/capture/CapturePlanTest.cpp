@@ -126,12 +126,12 @@ TEST(CapturePlan, SegmentsCoverTheSpanInOrderAndLaterOnesAreShorter) {
       const CaptureSegment& s = p.segments[k];
       EXPECT_EQ(s.first, next) << k;
       EXPECT_LE(s.first, s.last) << k;
-      EXPECT_EQ(s.written, static_cast<long>(s.last - s.first + 1)) << k;
+      EXPECT_EQ(s.framesPlanned, static_cast<long>(s.last - s.first + 1)) << k;
       if (k > 0) {
-        EXPECT_LE(s.written, p.segments[k - 1].written) << k;
+        EXPECT_LE(s.framesPlanned, p.segments[k - 1].framesPlanned) << k;
       }
       next = s.last + 1;
-      total += s.written;
+      total += s.framesPlanned;
     }
     EXPECT_EQ(next, p.lastWritten + 1);
     EXPECT_EQ(total, p.planned);
@@ -141,7 +141,7 @@ TEST(CapturePlan, SegmentsCoverTheSpanInOrderAndLaterOnesAreShorter) {
   CapturePlan p;
   std::string error;
   ASSERT_TRUE(plan({"--fps", "30", "--video", "v.mp4"}, p, error, 8)) << error;
-  EXPECT_LT(p.segments.back().written * 100, p.segments.front().written * 98);
+  EXPECT_LT(p.segments.back().framesPlanned * 100, p.segments.front().framesPlanned * 98);
 }
 
 TEST(CapturePlan, StillsSplitIntoRunsThatEndAtLaterStillsWithFewerStills) {

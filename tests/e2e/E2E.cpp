@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "capture/PngWriter.h"
+#include "capture/PngFile.h"
 
 PrivateDisplay::PrivateDisplay() {
   std::string error;

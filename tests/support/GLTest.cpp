@@ -8,7 +8,7 @@
 #include "gpu/RenderTarget.h"
 #include "runtime/ShaderFacts.h"
 #include "runtime/Window.h"
-#include "capture/PngWriter.h"
+#include "capture/PngFile.h"
 
 void ensureGLContext() {
   static bool open = false;

@@ -1,4 +1,4 @@
-#include "capture/PngWriter.h"
+#include "capture/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PngWriter, RowsComeBackTopDownAndEqualPicturesGiveEqualFiles) {
+TEST(PngFile, RowsComeBackTopDownAndEqualPicturesGiveEqualFiles) {
   TempDir dir("png");
   const int w = 5, h = 3;
   std::vector<uint8_t> rgb(w * h * 3);
@@ -27,7 +27,7 @@ TEST(PngWriter, RowsComeBackTopDownAndEqualPicturesGiveEqualFiles) {
   EXPECT_EQ(readFile(dir / "a.png"), readFile(dir / "b.png"));
 }
 
-TEST(PngWriter, FailuresAreReportedNotWritten) {
+TEST(PngFile, FailuresAreReportedNotWritten) {
   TempDir dir("png");
   std::vector<uint8_t> rgb(4 * 4 * 3, 9);
   EXPECT_FALSE(writePngFile(dir / "missing/folder/x.png", 4, 4, rgb));
@@ -35,7 +35,7 @@ TEST(PngWriter, FailuresAreReportedNotWritten) {
   EXPECT_FALSE(std::ifstream(dir / "short.png").good());
 }
 
-TEST(PngWriter, AFileThatIsNoWholePngIsNotReadAndLeavesTheOutputsAlone) {
+TEST(PngFile, AFileThatIsNoWholePngIsNotReadAndLeavesTheOutputsAlone) {
   TempDir dir("png");
   std::ofstream(dir / "text.png") << "not a picture";
   // A real header and the start of the pixels: the read fails part way.

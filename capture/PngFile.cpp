@@ -1,4 +1,4 @@
-#include "capture/PngWriter.h"
+#include "capture/PngFile.h"
 
 #include <png.h>
 #include <zlib.h>
