@@ -1,6 +1,7 @@
 // What the whole-show benchmarks share: the timeline's sections, the clocks,
-// the frame split into update and render, and the redraw of a frame already
-// shown without changing the show. The post-chain bench takes its wall clock
+// the show played on the frame grid with each frame split into update,
+// render and swap, and the redraw of a frame already shown without changing
+// the show. The post-chain bench takes its wall clock
 // and median from here too.
 // Header only: every .cpp in bench/ becomes an executable of its own.
 #pragma once
@@ -20,6 +21,8 @@
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
+#include "runtime/Entry.h"
+#include "runtime/FrameGrid.h"
 #include "runtime/MainLoop.h"
 #include "tests/support/ClockDriver.h"
 
@@ -73,6 +76,53 @@ inline double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
   return v[static_cast<size_t>(p * (v.size() - 1) + 0.5)];
+}
+
+// The production's start-up, silent, with the clock on the `fps` grid (the
+// seam is installed before the first render, whose clock start is its first
+// read).
+inline void startShow(double fps, bool warmUp = true) {
+  setVirtualFps(fps);
+  startProduction(false, warmUp);
+  gClock->ticks = virtualTicks;
+}
+
+// One frame of playShow, measured.
+struct ShowFrame {
+  uint64_t n = 0;
+  double time = 0.0;   // the clock's time while it rendered
+  DemoClock during;    // the clock as it was then, for timeRedraw
+  bool last = false;   // the last frame playShow plays
+  double updateMs = 0.0, frameMs = 0.0;  // wall: the update alone; update to glFinish after the swap
+  double cpuMs = 0.0, swapCpuMs = 0.0;   // main thread's CPU: update and render; the swap
+};
+
+// Plays the started show frame by frame while the grid time is below endMs:
+// update, render, swap, glFinish. beforeSwap(frame) runs with the frame in
+// the back buffer, after(frame) once it is shown. The show ends the process
+// inside the frame that passes 180 s, so endMs stays short of that.
+template <typename BeforeSwap, typename After>
+void playShow(double endMs, BeforeSwap beforeSwap, After after) {
+  for (uint64_t n = 0; virtualTicksAt(n) < endMs; ++n) {
+    ShowFrame f;
+    f.n = n;
+    f.time = gClock->time;
+    const double begin = wallMs();
+    double cpu0 = cpuMs();
+    gDemo->update();
+    f.updateMs = wallMs() - begin;
+    f.during = *gClock;
+    renderFrame();
+    f.cpuMs = cpuMs() - cpu0;
+    f.last = virtualTicksAt(n + 1) >= endMs;
+    beforeSwap(static_cast<const ShowFrame&>(f));
+    cpu0 = cpuMs();
+    SDL_GL_SwapBuffers();
+    f.swapCpuMs = cpuMs() - cpu0;
+    glFinish();
+    f.frameMs = wallMs() - begin;
+    after(static_cast<const ShowFrame&>(f));
+  }
 }
 
 // The colour pass and depth pictures as the frame left them: the scene

@@ -33,8 +33,6 @@
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
-#include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 
@@ -158,9 +156,7 @@ void BM_FrameProfile(benchmark::State& state) {
   const int every = everyText ? atoi(everyText) : 10;
   const char* endText = getenv("BENCH_END");
   const double endMs = endText ? atof(endText) * 1000.0 : 179500.0;
-  setVirtualFps(5.0);
-  startProduction(false);
-  gClock->ticks = virtualTicks;
+  startShow(5.0);
   trivial::Floor floorPrograms;
 
   Table passes, floorPasses, cpuPasses, cpuFloorPasses;
@@ -168,14 +164,10 @@ void BM_FrameProfile(benchmark::State& state) {
   std::vector<double> frameSum(SectionCount, 0.0), floorSum(SectionCount, 0.0);
   printLoadAverage("at the start");
   for (auto _ : state) {
-    for (uint64_t n = 0; virtualTicksAt(n) < endMs; ++n) {
-      const int section = sectionAt(gClock->time);
-      gDemo->update();
-      const DemoClock during = *gClock;
-      renderFrame();
-      SDL_GL_SwapBuffers();
-      glFinish();
-      if (every <= 0 || n % static_cast<uint64_t>(every) != static_cast<uint64_t>(every - 1)) continue;
+    playShow(endMs, [](const ShowFrame&) {}, [&](const ShowFrame& f) {
+      const int section = sectionAt(f.time);
+      const DemoClock& during = f.during;
+      if (every <= 0 || f.n % static_cast<uint64_t>(every) != static_cast<uint64_t>(every - 1)) return;
 
       // llvmpipe compiles a shader variant the first time a program meets a
       // new state (blend, formats, filters), tens of ms each: the first two
@@ -204,7 +196,7 @@ void BM_FrameProfile(benchmark::State& state) {
         frameSum[section] += base;
         floorSum[section] += floor;
       }
-    }
+    });
   }
 
   printLoadAverage("at the end");

@@ -38,8 +38,6 @@
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
-#include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 
@@ -100,10 +98,8 @@ void BM_Timeline(benchmark::State& state) {
   // The show ends the process inside the frame that passes 180 s; stop short.
   const double endMs = endText ? atof(endText) * 1000.0 : 179500.0;
   const bool checksum = getenv("BENCH_CHECKSUM") != nullptr;
-  setVirtualFps(fps);
   // BENCH_NO_WARMUP=1: the first frames as they were before the warm-up.
-  startProduction(false, getenv("BENCH_NO_WARMUP") == nullptr);
-  gClock->ticks = virtualTicks;
+  startShow(fps, getenv("BENCH_NO_WARMUP") == nullptr);
   const unsigned passThrough = trivial::passThroughProgram();
   trivial::Floor floorPrograms;
 
@@ -112,26 +108,18 @@ void BM_Timeline(benchmark::State& state) {
   unsigned lastHash = 0;
   printLoadAverage("at the start");
   for (auto _ : state) {
-    for (uint64_t n = 0; virtualTicksAt(n) < endMs; ++n) {
-      const double t = gClock->time;
+    auto hashLast = [&](const ShowFrame& f) {
+      if (checksum && f.last) lastHash = hashWindow();
+    };
+    playShow(endMs, hashLast, [&](const ShowFrame& f) {
       Sample s;
-      s.time = t;
-      const double begin = wallMs();
-      double cpu0 = cpuMs();
-      gDemo->update();
-      s.updateMs = wallMs() - begin;
-      const DemoClock during = *gClock;
-      renderFrame();
-      s.cpu = cpuMs() - cpu0;
-      const bool last = virtualTicksAt(n + 1) >= endMs;
-      if (checksum && last) lastHash = hashWindow();
-      cpu0 = cpuMs();
-      SDL_GL_SwapBuffers();
-      s.swapCpu = cpuMs() - cpu0;
-      glFinish();
-      s.frame = wallMs() - begin;
-
-      if (every > 0 && n % static_cast<uint64_t>(every) == static_cast<uint64_t>(every - 1)) {
+      s.time = f.time;
+      s.updateMs = f.updateMs;
+      s.cpu = f.cpuMs;
+      s.swapCpu = f.swapCpuMs;
+      s.frame = f.frameMs;
+      const DemoClock& during = f.during;
+      if (every > 0 && f.n % static_cast<uint64_t>(every) == static_cast<uint64_t>(every - 1)) {
         s.chain = timePostChain();
         {
           trivial::ProgramSwap swap(passThrough, trivial::PostChainPrograms);
@@ -142,9 +130,9 @@ void BM_Timeline(benchmark::State& state) {
           draw();
         });
       }
-      perSection[sectionAt(t)].push_back(s);
+      perSection[sectionAt(f.time)].push_back(s);
       all.push_back(s);
-    }
+    });
   }
 
   printLoadAverage("at the end");
