@@ -32,7 +32,7 @@ inline constexpr ProgramFiles StartupPrograms[] = {
     {TerrainLineProgram, "terrain.vert", "line.frag"},
     {FlatProgram, "simple.vert", "supersimple.frag"},
     {CheckerProgram, "dofPrePass.vert", "checker.frag"},
-    {SceneTvProgram, "simple.vert", "tv.frag"},
+    {SceneTvProgram, "tv.vert", "tv.frag"},
 };
 
 // The soundtrack, relative to the working directory.

@@ -16,15 +16,15 @@ class RenderTarget;
 // The stage's programs, in the order its constructor loads them.
 inline constexpr ProgramFiles PostPrograms[] = {
     {BrightPassProgram, "simple.vert", "brightpass.frag"},
-    {BlurRowsProgram, "simple.vert", "gauss7rows.frag"},
-    {BlurColsProgram, "simple.vert", "gauss7cols.frag"},
+    {BlurRowsProgram, "blurRows.vert", "gauss7rows.frag"},
+    {BlurColsProgram, "blurCols.vert", "gauss7cols.frag"},
     {CopyProgram, "simple.vert", "simple.frag"},
     {SwirlPostProgram, "simple.vert", "swirl.frag"},
     {DepthPassProgram, "dofPrePass.vert", "dofPrePass.frag"},
-    {DofCompositeProgram, "simple.vert", "dof.frag"},
+    {DofCompositeProgram, "dof.vert", "dof.frag"},
     {DepthPassSpriteProgram, "dofPrePass.vert", "dofPrePassPart.frag"},
     {DepthPassHeightmapProgram, "DOFheightmap.vert", "dofPrePass.frag"},
-    {FinalPassProgram, "simple.vert", "tv.frag"},
+    {FinalPassProgram, "tv.vert", "tv.frag"},
 };
 
 // The quarter-size targets' side over the full-size ones'.

@@ -9,7 +9,7 @@ uniform sampler2D colorMap;
 uniform sampler2D normalMap;
 uniform sampler2D heightMap;
 varying vec2 texCoord;
-varying vec2 softTap0, softTap1;  // from simple.vert
+varying vec2 softTap0, softTap1;  // from dof.vert
 
 void main() {
   vec3 sharp = texture2D(colorMap, texCoord).rgb;

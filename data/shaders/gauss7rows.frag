@@ -1,6 +1,6 @@
 #version 110
 // Horizontal 7-tap binomial blur (1 6 15 20 15 6 1)/64 in four bilinear
-// fetches at the coordinates simple.vert lays out (rowTap0 to 3).
+// fetches at the coordinates blurRows.vert lays out (rowTap0 to 3).
 // Reads both the 256-wide bright pass and the 1024-wide combined picture;
 // the step is one texel of the former.
 uniform sampler2D colorMap;

@@ -4,15 +4,23 @@
 // code sets must be active in the program it is set on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 
+#include "gpu/ShaderLibrary.h"
 #include "tests/shaders/ShaderHarness.h"
 #include "tests/support/GLTest.h"
 
 namespace {
 
 class ProgramLink : public GLTest {};
+
+void writeShaderFile(const std::string& name, const std::string& text) { std::ofstream("data/shaders/" + name) << text; }
+void removeShaderFile(const std::string& name) { std::remove(("data/shaders/" + name).c_str()); }
 
 // Every active uniform's name with its type.
 std::map<std::string, GLenum> activeUniforms(GLuint program) {
@@ -27,6 +35,43 @@ std::map<std::string, GLenum> activeUniforms(GLuint program) {
     uniforms[name] = type;
   }
   return uniforms;
+}
+
+// Components of the varyings a vertex stage writes: GL 2.0 counts every one
+// of them (and of the built-in outputs it writes) against the 32 varying
+// floats it guarantees, whether or not the fragment stage reads it.
+int writtenVaryingFloats(const std::string& file) {
+  std::string text = gShaders.expandedSource(file.c_str());
+  text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
+  const std::map<std::string, int> sizes = {{"float", 1}, {"vec2", 2}, {"vec3", 3}, {"vec4", 4},
+                                            {"mat2", 4},  {"mat3", 9}, {"mat4", 16}};
+  int floats = 0;
+  const std::regex declaration(R"(\bvarying\s+(\w+)\s+([^;]+);)");
+  for (std::sregex_iterator m(text.begin(), text.end(), declaration), end; m != end; ++m) {
+    const std::string names = (*m)[2].str();
+    const std::regex name(R"((\w+)\s*(?:\[\s*(\d+)\s*\])?)");
+    for (std::sregex_iterator n(names.begin(), names.end(), name); n != end; ++n)
+      floats += sizes.at((*m)[1].str()) * ((*n)[2].matched ? std::stoi((*n)[2].str()) : 1);
+  }
+  for (const char* colour : {"gl_FrontColor", "gl_BackColor", "gl_FrontSecondaryColor", "gl_BackSecondaryColor"})
+    if (text.find(colour) != std::string::npos) floats += 4;
+  std::set<std::string> units;
+  const std::regex texCoord(R"(gl_TexCoord\s*\[\s*(\d+)\s*\])");
+  for (std::sregex_iterator m(text.begin(), text.end(), texCoord), end; m != end; ++m) units.insert((*m)[1].str());
+  floats += 4 * static_cast<int>(units.size());
+  if (text.find("gl_FogFragCoord") != std::string::npos) floats += 1;
+  return floats;
+}
+
+TEST_F(ProgramLink, EveryVertexStageWritesAtMostTheVaryingFloatsGL20Guarantees) {
+  // The check counts right: a stage of one vec3 array, a vec2 and the colour.
+  writeShaderFile("varying-probe.vert",
+                  "varying vec3 a[3]; varying vec2 b, c; // varying vec4 commented;\n"
+                  "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n");
+  EXPECT_EQ(writtenVaryingFloats("varying-probe.vert"), 9 + 4 + 4);
+  removeShaderFile("varying-probe.vert");
+  for (const ProgramFiles& p : demoPrograms())
+    EXPECT_LE(writtenVaryingFloats(p.vertexFile), 32) << "program " << p.id << "'s " << p.vertexFile;
 }
 
 TEST_F(ProgramLink, EveryProgramCompilesAndLinks) {

@@ -74,7 +74,7 @@ TEST(ShaderCopies, EverySineHashHasTheSameConstants) {
       EXPECT_EQ(at->second, constants) << f.name << " has two different hashes";
     }
   }
-  for (const char* file : {"simple.vert", "swirl.frag"})
+  for (const char* file : {"tv.vert", "swirl.frag"})
     EXPECT_TRUE(constantsByFile.count(file)) << file << " no longer has its hash; update this test";
   ASSERT_FALSE(constantsByFile.empty());
   const std::string first = constantsByFile.begin()->second;
