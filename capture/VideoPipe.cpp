@@ -53,8 +53,11 @@ std::vector<std::string> encoderArguments(const std::string& file, bool withAudi
     // automatic conversion uses BT.601. bitexact keeps swscale off its
     // CPU-specific paths, so a part rendered on another machine converts
     // the same pixels to the same bytes.
+    // veryfast: x264's medium took a quarter of a whole-show capture's CPU
+    // (62 ms a frame, beside about 150 for rendering); veryfast takes 26, at
+    // 0.4 dB less PSNR (42.1 dB) and a tenth more bytes at this CRF.
     args = {"-vf", "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+bitexact", "-c:v", "libx264",
-            "-preset", "medium", "-crf", std::to_string(crf), "-pix_fmt", "yuv420p", "-colorspace", "bt709",
+            "-preset", "veryfast", "-crf", std::to_string(crf), "-pix_fmt", "yuv420p", "-colorspace", "bt709",
             "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
     if (withAudio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
   }
