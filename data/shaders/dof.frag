@@ -1,10 +1,16 @@
 #version 110
+#extension GL_EXT_gpu_shader4 : enable
 // Depth-of-field composite, drawn to the window: the sharp scene where the
 // pre-pass says "in focus", the quarter-size blurred scene-plus-bloom where it
 // says "blurred". The bloom must show in focus too, so the sharp side gets
 // back the part of the blurred picture that is brighter than the scene,
 // weighted towards bright light so ordinary edges do not haze over.
 // Also the lens: a soft vignette and faint scan lines. Alpha is 1.
+// The pre-pass picture is as large as the window this pass covers, so every
+// fragment sits on one of its texel centres, where a bilinear fetch gives
+// that texel at five times a plain fetch's cost on llvmpipe: it is fetched
+// as the texel that holds the coordinate (GL_NEAREST's choice). Where the
+// context has no integer fetch (a bare GL 2.0 one), the filter does it.
 uniform sampler2D colorMap;
 uniform sampler2D normalMap;
 uniform sampler2D heightMap;
@@ -18,7 +24,12 @@ void main() {
   // diagonal straddle both the row and the column creases and round them
   // off; each linear fetch costs as much as the rest of this pass, so two.
   vec3 soft = (texture2D(normalMap, softTap0).rgb + texture2D(normalMap, softTap1).rgb) * 0.5;
+#ifdef GL_EXT_gpu_shader4
+  ivec2 texel = ivec2(texCoord * vec2(textureSize2D(heightMap, 0)));
+  float blur = 1.0 - texelFetch2D(heightMap, texel, 0).r;
+#else
   float blur = 1.0 - texture2D(heightMap, texCoord).r;
+#endif
   float softPeak = max(soft.r, max(soft.g, soft.b));
   // A point of light far brighter than its blurred surroundings (a star, a
   // mote, a spark) is spread to nothing by the small blur, where a lens would
