@@ -6,12 +6,12 @@
 
 #include "capture/CapturePlan.h"
 #include "capture/PngFile.h"
+#include "runtime/Window.h"
 
 namespace {
 
 const int Columns = 5;
 const int Shrink = 4;
-const int Band = 100;      // letterbox rows above and below the picture, full size
 const int Margin = 8;
 const int LabelHeight = 22;
 const int GlyphScale = 2;  // 5x7 glyphs drawn at twice their size
@@ -64,7 +64,7 @@ std::string sheetLabel(double t) {
 RgbPicture composeContactSheet(const std::vector<RgbPicture>& stills, const std::vector<std::string>& labels) {
   RgbPicture sheet;
   if (stills.empty()) return sheet;
-  const int sourceW = stills[0].width, sourceH = stills[0].height - 2 * Band;
+  const int sourceW = stills[0].width, sourceH = stills[0].height - 2 * LetterboxRows;
   const int tileW = sourceW / Shrink, tileH = sourceH / Shrink;
   const int rows = (static_cast<int>(stills.size()) + Columns - 1) / Columns;
   sheet.width = Margin + Columns * (tileW + Margin);
@@ -82,7 +82,7 @@ RgbPicture composeContactSheet(const std::vector<RgbPicture>& stills, const std:
         for (int dy = 0; dy < Shrink; ++dy)
           for (int dx = 0; dx < Shrink; ++dx) {
             const uint8_t* p =
-                &s.rgb[(static_cast<size_t>(Band + y * Shrink + dy) * s.width + x * Shrink + dx) * 3];
+                &s.rgb[(static_cast<size_t>(LetterboxRows + y * Shrink + dy) * s.width + x * Shrink + dx) * 3];
             for (int c = 0; c < 3; ++c) sum[c] += p[c];
           }
         uint8_t* q = &sheet.rgb[(static_cast<size_t>(y0 + y) * sheet.width + x0 + x) * 3];
@@ -100,7 +100,7 @@ bool writeContactSheet(const CapturePlan& plan, const std::string& folder, const
   for (size_t i = 0; i < plan.stillList.size(); ++i) {
     const std::string path = folder + "/" + plan.stillList[i].name;
     if (!readPngFile(path, stills[i].width, stills[i].height, stills[i].rgb) || stills[i].width != stills[0].width || stills[i].height != stills[0].height ||
-        stills[i].height <= 2 * Band) {
+        stills[i].height <= 2 * LetterboxRows) {
       error = "cannot read the still " + path + " for the contact sheet";
       return false;
     }

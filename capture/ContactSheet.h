@@ -16,8 +16,9 @@ struct RgbPicture {
   std::vector<uint8_t> rgb;  // top row first
 };
 
-// Stills of 1024x768 (or any size with the same 100-row bands) and one label
-// per still ("0:00 0.0 s" and the like: digits, ':', '.', 's', space).
+// Stills of the window's size (or any size with the same LetterboxRows
+// bands) and one label per still ("0:00 0.0 s" and the like: digits, ':',
+// '.', 's', space).
 RgbPicture composeContactSheet(const std::vector<RgbPicture>& stills, const std::vector<std::string>& labels);
 
 // The label of a still at demo time t.

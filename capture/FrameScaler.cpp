@@ -85,10 +85,10 @@ FrameScaler::FrameScaler(int width, int height) : outWidth(width), outHeight(hei
 }
 
 const std::vector<uint8_t>& FrameScaler::scale(const std::vector<uint8_t>& frame) {
-  if (outWidth == 1024 && outHeight == 768) return frame;
+  if (outWidth == WindowWidth && outHeight == WindowHeight) return frame;
   const size_t boxRow = static_cast<size_t>(place.width) * 3;
   for (int y = 0; y < PictureHeight; ++y) {
-    const uint8_t* src = &frame[static_cast<size_t>(y + LetterboxBand) * 1024 * 3];
+    const uint8_t* src = &frame[static_cast<size_t>(y + LetterboxRows) * WindowWidth * 3];
     int32_t* dst = &across[static_cast<size_t>(y) * boxRow];
     for (int x = 0; x < place.width; ++x) {
       const Taps& t = columns[static_cast<size_t>(x)];

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-// Rows of black above and below the picture in a frame the show draws (the
-// post stage's letterbox), and the picture between them.
-const int LetterboxBand = 100;
-const int PictureWidth = 1024;
-const int PictureHeight = 768 - 2 * LetterboxBand;
+#include "runtime/Window.h"
+
+// The picture between the letterbox bands of a frame the show draws.
+const int PictureWidth = WindowWidth;
+const int PictureHeight = WindowHeight - 2 * LetterboxRows;
 
 // Where the scaled picture lies in a width x height frame.
 struct PictureBox {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "capture/Subprocess.h"
+#include "runtime/Window.h"
 
 bool XvfbServer::start(std::string& error) {
   int fds[2];
@@ -18,7 +19,10 @@ bool XvfbServer::start(std::string& error) {
   }
   SpawnRequest server;
   server.program = "Xvfb";
-  server.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
+  // The window's size: SDL 1.2 sets a full-screen mode only where the screen
+  // has one that large.
+  const std::string screen = std::to_string(WindowWidth) + "x" + std::to_string(WindowHeight) + "x24";
+  server.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
   server.fds = {{0, -1}, {1, -1}, {2, -1}, {3, fds[1]}};
   // A session of its own: a Ctrl-C meant for the program that started it
   // must not end the server under a child that is finishing its file. It

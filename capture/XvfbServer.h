@@ -1,6 +1,6 @@
-// A private Xvfb server (1024x768, 24-bit) on a display number it picks
-// itself (-displayfd), so that servers started side by side never race for
-// one. The capture's jobs each run on one, and so does every end-to-end test.
+// A private Xvfb server (the window's size, 24-bit) on a display number it
+// picks itself (-displayfd), so that servers started side by side never race
+// for one. The capture's jobs each run on one, and so does every end-to-end test.
 // It does not talk X: it only starts the server, names it and stops it.
 #pragma once
 

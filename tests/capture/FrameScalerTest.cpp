@@ -18,7 +18,7 @@ std::vector<uint8_t> showFrame(F pixel) {
   std::vector<uint8_t> rgb(1024 * 768 * 3, 0);
   for (int y = 0; y < PictureHeight; ++y)
     for (int x = 0; x < PictureWidth; ++x)
-      for (int c = 0; c < 3; ++c) rgb[((y + LetterboxBand) * 1024 + x) * 3 + c] = pixel(x, y, c);
+      for (int c = 0; c < 3; ++c) rgb[((y + LetterboxRows) * 1024 + x) * 3 + c] = pixel(x, y, c);
   return rgb;
 }
 
