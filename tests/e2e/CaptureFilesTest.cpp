@@ -171,6 +171,8 @@ struct BadCapture {
   bool copyData = false;
   std::function<void(const std::string& dir)> breakIt = nullptr;
   bool startsUp = true;  // false: refused before the window opens
+  int videoFrames = 0;    // the frames the video files[0] must hold (0: not probed)
+  bool silent = false;    // files[0] is a video without a sound track
 };
 
 void runBadCaptureTable(const std::string& exe) {
@@ -205,24 +207,26 @@ void runBadCaptureTable(const std::string& exe) {
        "demo-capture: --jobs 4 is more than the 3 frames to write", {}, false, nullptr, false},
       // Names that ffmpeg would take as a protocol or an option are files.
       {"video named pipe:", {"--fps", "5", "--to", "0.4", "--video", "pipe:x.mkv"}, 0, "wrote 2 frames to pipe:x.mkv",
-       {"pipe:x.mkv"}},
+       {"pipe:x.mkv"}, false, nullptr, true, 2},
       {"mp4 named pipe:", {"--fps", "5", "--to", "0.4", "--video", "pipe:x.mp4", "--jobs", "2"}, 0,
-       "wrote 2 frames to pipe:x.mp4", {"pipe:x.mp4"}},
+       "wrote 2 frames to pipe:x.mp4", {"pipe:x.mp4"}, false, nullptr, true, 2},
       {"video named like an option", {"--fps", "5", "--to", "0.4", "--video", "-x.mp4"}, 0,
-       "wrote 2 frames to -x.mp4", {"-x.mp4"}},
+       "wrote 2 frames to -x.mp4", {"-x.mp4"}, false, nullptr, true, 2},
       // The demo's own decoder decides, as in the show: no sound, one line.
       {"corrupt music with a video", {"--fps", "5", "--to", "0.4", "--video", "quiet.mp4"}, 0,
        "demo-capture: music off, the video has no sound: \"data/music.mp3\"", {"quiet.mp4"}, true,
        [](const std::string& d) {
          std::ofstream f(d + "/data/music.mp3", std::ios::binary | std::ios::trunc);
          for (int i = 0; i < 200000; ++i) f.put(static_cast<char>((i * 7919) % 251));
-       }},
+       },
+       true, 2, true},
       {"music that is a folder", {"--fps", "5", "--to", "0.4", "--video", "quiet.mkv"}, 0,
        "demo-capture: music off, the video has no sound: ", {"quiet.mkv"}, true,
        [](const std::string& d) {
          std::filesystem::remove(d + "/data/music.mp3");
          std::filesystem::create_directory(d + "/data/music.mp3");
-       }},
+       },
+       true, 2, true},
   };
   for (const BadCapture& c : cases) {
     TempDir dir("badcapture");
@@ -249,14 +253,11 @@ void runBadCaptureTable(const std::string& exe) {
       EXPECT_TRUE(std::filesystem::is_regular_file(dir / f)) << c.name << ": no file " << f;
       EXPECT_GT(std::filesystem::file_size(dir / f), 0u) << c.name << ": " << f;
     }
-    if (c.name.find("music") != std::string::npos) {
-      // A picture without a sound track, all frames in it.
-      std::string video = dir / c.files[0];
-      EXPECT_EQ(ffprobe(video, "a", "stream=codec_name"), "") << c.name;
-      EXPECT_EQ(ffprobe(video, "v:0", "stream=nb_read_frames"), "2") << c.name;
+    if (c.videoFrames > 0) {
+      EXPECT_EQ(ffprobe(dir / c.files.at(0), "v:0", "stream=nb_read_frames"), std::to_string(c.videoFrames)) << c.name;
     }
-    if (c.options.back() == "-x.mp4" || c.options.back() == "pipe:x.mp4") {
-      EXPECT_EQ(ffprobe(dir / c.options.back(), "v:0", "stream=nb_read_frames"), "2") << c.name;
+    if (c.silent) {
+      EXPECT_EQ(ffprobe(dir / c.files.at(0), "a", "stream=codec_name"), "") << c.name;
     }
     if (c.exitCode == 0 && c.files.empty()) ADD_FAILURE() << c.name << ": a success must name its files";
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << c.name << "\n" << r.err;
