@@ -108,7 +108,7 @@ void openVideo(double startTime) {
     if (music < 0) fail(error);
   }
   const bool opened = gVideo.open(gOutputs.videoFile, gScaler->width(), gScaler->height(), gPlan->fps, music,
-                                  gOutputs.crf, error);
+                                  gOutputs.crf, gOutputs.tag, error);
   if (music >= 0) close(music);
   if (!opened) fail(error);
 }

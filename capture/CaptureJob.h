@@ -24,6 +24,8 @@ struct JobOutputs {
   int width = 1024;
   int height = 768;
   int crf = DefaultCrf;
+  // Written into the video as its comment: the tag of a --segment part.
+  std::string tag;
   int progressFd = -1;  // frames written so far, one decimal line per frame
   bool quiet = false;   // no progress bar of its own
 };

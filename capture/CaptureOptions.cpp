@@ -13,6 +13,8 @@ const char* const CaptureUsage =
     "                    [--crf N] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
     "       demo-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
     "       demo-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
+    "       demo-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
+    "       demo-capture --join PART... --video FILE [--quiet]\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
     "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
     "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
@@ -20,7 +22,9 @@ const char* const CaptureUsage =
     "  without pixels (--no-seek draws them all); --jobs splits the work over N processes (default: chosen\n"
     "  from the cores); --warm-up runs the demo's shader warm-up before the first frame. --size scales the\n"
     "  picture between the letterbox bands to fit a WxH frame (Lanczos); --crf sets H.264's quality (0 best\n"
-    "  to 51, default 18). Run it from the folder that holds data/, or beside the data/ next to the program.\n";
+    "  to 51, default 18). --segment renders part K of N of the work as --jobs N splits it, in this one\n"
+    "  process; --join joins the video parts into what --jobs N writes, the music muxed once. Run it from\n"
+    "  the folder that holds data/, or beside the data/ next to the program.\n";
 
 // Below this the millisecond grid runs past the clock's 32-bit tick counter
 // before the show is over (one step of 1000 / fps ms, twice over at the end).
@@ -97,10 +101,10 @@ std::string folderOf(const std::string& file) {
 }
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
-  bool spanGiven = false, everyGiven = false, sizeGiven = false, crfGiven = false;
+  bool spanGiven = false, everyGiven = false, sizeGiven = false, crfGiven = false, fpsGiven = false;
   static const char* const valued[] = {"--fps",  "--from",  "--to",         "--at",         "--png",
                                        "--video", "--jobs", "--sheet",      "--every",      "--job",
-                                       "--progress-fd",     "--segment-file", "--segment", "--size",  "--crf"};
+                                       "--progress-fd",     "--segment-file", "--job-frames", "--segment", "--size", "--crf", "--join"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--quiet") {
@@ -138,14 +142,38 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       o.videoFile = value;
     } else if (arg == "--sheet") {
       o.sheetFile = value;
-    } else if (arg == "--segment") {
+    } else if (arg == "--job-frames") {
       char* end = nullptr;
-      o.segmentFirst = strtol(value, &end, 10);
-      if (*end == ':') o.segmentLast = strtol(end + 1, &end, 10);
-      if (*end != '\0' || o.segmentFirst < 0 || o.segmentLast < o.segmentFirst) {
-        error = std::string("--segment is for the tool's own jobs, not '") + value + "'";
+      errno = 0;
+      o.jobFirst = strtol(value, &end, 10);
+      if (*end == ':') o.jobLast = strtol(end + 1, &end, 10);
+      if (errno != 0 || *end != '\0' || o.jobFirst < 0 || o.jobLast < o.jobFirst) {
+        error = std::string("--job-frames is for the tool's own jobs, not '") + value + "'";
         return false;
       }
+    } else if (arg == "--segment") {
+      char* end = nullptr;
+      errno = 0;
+      long k = strtol(value, &end, 10), n = -1;
+      if (end != value && *end == '/') {
+        const char* second = end + 1;
+        n = strtol(second, &end, 10);
+        if (end == second) n = -1;
+      }
+      if (errno != 0 || *end != '\0' || k < 1 || n < k || n > 4096) {
+        error = std::string("--segment takes K/N, part K of N from 1/N to N/N, not '") + value + "'";
+        return false;
+      }
+      o.part = static_cast<int>(k);
+      o.parts = static_cast<int>(n);
+    } else if (arg == "--join") {
+      if (std::string(value).rfind("--", 0) == 0) {
+        error = "--join needs the parts to join: --join PART... --video FILE";
+        return false;
+      }
+      // Every argument up to the next option is a part.
+      o.joinParts.push_back(value);
+      while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.joinParts.push_back(argv[++i]);
     } else if (arg == "--size") {
       if (!parseSize(value, o.width, o.height)) {
         error = std::string("--size takes WIDTHxHEIGHT in even pixels from 64x64 to 7680x4320, not '") + value + "'";
@@ -183,6 +211,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       }
       if (arg == "--fps") {
         o.fps = v;
+        fpsGiven = true;
       } else if (arg == "--every") {
         o.every = v;
         everyGiven = true;
@@ -202,6 +231,33 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
   }
   if (o.from < 0.0 || o.to <= o.from || o.to > DemoEndTime) {
     error = "--from and --to need 0 <= from < to <= 180";
+    return false;
+  }
+  // The parent passes all of these together; anything else is a hand-typed
+  // line that would render and write nothing.
+  const bool anyInternal = o.job >= 0 || o.jobFirst >= 0 || o.progressFd >= 0 || !o.segmentFile.empty();
+  const bool allInternal = o.job >= 0 && o.jobFirst >= 0 && o.progressFd >= 0 &&
+                           o.segmentFile.empty() == (o.videoFile.empty() && o.sheetFile.empty());
+  if (anyInternal && (!allInternal || o.parts > 0 || !o.joinParts.empty())) {
+    error = "--job, --job-frames, --progress-fd and --segment-file are the tool's own, for the processes it starts: "
+            "split the work with --jobs N, or with --segment K/N and --join";
+    return false;
+  }
+  if (!o.joinParts.empty()) {
+    if (o.videoFile.empty() || !o.pngDir.empty() || !o.sheetFile.empty() || !o.at.empty() || spanGiven ||
+        o.parts > 0 || sizeGiven || crfGiven || o.jobs > 0 || everyGiven || fpsGiven || !o.seek) {
+      error = "--join PART... takes only --video FILE (and --quiet): the parts say how they were made";
+      return false;
+    }
+    if (!hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
+      error = "--video needs a file ending in .mp4 (H.264) or .mkv (lossless FFV1)";
+      return false;
+    }
+    return true;
+  }
+  if (o.parts > 0 && (o.jobs > 0 || !o.sheetFile.empty())) {
+    error = "--segment renders its part in this one process, of a span or stills: give it without --jobs or --sheet "
+            "(run several segments side by side instead)";
     return false;
   }
   if (!o.sheetFile.empty()) {

@@ -43,14 +43,22 @@ struct CaptureOptions {
   // choose from the machine's cores.
   int jobs = 0;
 
+  // --segment K/N: part K (from 1) of the span split N ways as --jobs N
+  // splits it, rendered by this one process into a file of its own that
+  // --join takes; 0 when not given.
+  int part = 0;
+  int parts = 0;
+  // --join PART... --video FILE: parts written by --segment, joined.
+  std::vector<std::string> joinParts;
+
   // Set only by the tool itself for the processes it starts: render the
-  // segment below as job number `job`, report progress on `progressFd`, write the segment's
-  // video to `segmentFile` instead of the final file.
-  // The segment is given as frames [segmentFirst, segmentLast] of a span or
-  // stills [segmentFirst, segmentLast] of the list.
+  // frames or stills [jobFirst, jobLast] as job number `job`, report progress
+  // on `progressFd`, write the segment's video to `segmentFile` instead of
+  // the final file. Given by hand, apart or not as the parent passes them,
+  // they are refused.
   int job = -1;
-  long segmentFirst = -1;
-  long segmentLast = -1;
+  long jobFirst = -1;
+  long jobLast = -1;
   int progressFd = -1;
   std::string segmentFile;
 };

@@ -48,6 +48,10 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
   {
     std::ofstream f(list);
     f << "ffconcat version 1.0\n";
+    // The pictures of an MP4 part only (its track 1): the AAC priming of a
+    // part's own sound would move the joined file's start by 1,024 samples.
+    // Matroska has no track ids to name here, and FLAC no priming.
+    if (hasSuffix(videoFile, ".mp4")) f << "stream\nexact_stream_id 1\n";
     // Each part's length from its frame count: the demuxer otherwise offsets
     // the next part by the length the container reports, which B-frame
     // reordering and edit lists round, leaving steps of 517 or 523 ticks

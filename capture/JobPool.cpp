@@ -81,7 +81,7 @@ bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& 
   child.program = "/proc/self/exe";
   child.argv.assign(argv, argv + argc);
   child.argv[0] = "demo-capture";
-  child.argv.insert(child.argv.end(), {"--quiet", "--jobs", "1", "--job", std::to_string(index), "--segment",
+  child.argv.insert(child.argv.end(), {"--quiet", "--jobs", "1", "--job", std::to_string(index), "--job-frames",
                                        std::to_string(first) + ":" + std::to_string(last), "--progress-fd",
                                        std::to_string(JobProgressFd)});
   if (!segmentFile.empty()) child.argv.insert(child.argv.end(), {"--segment-file", segmentFile});

@@ -75,7 +75,7 @@ std::vector<std::string> containerArguments(const std::string& file) {
 }
 
 bool VideoPipe::open(const std::string& file, int width, int height, double fps, int musicFd, int crf,
-                     std::string& error) {
+                     const std::string& tag, std::string& error) {
   char size[32];
   snprintf(size, sizeof size, "%dx%d", width, height);
 
@@ -92,6 +92,7 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   args.insert(args.end(), encoder.begin(), encoder.end());
   std::vector<std::string> container = containerArguments(file);
   args.insert(args.end(), container.begin(), container.end());
+  if (!tag.empty()) args.insert(args.end(), {"-metadata", "comment=" + tag});
   // file: keeps any name a file name: "pipe:x.mp4" or "-x.mp4" would
   // otherwise reach ffmpeg as a protocol or an option.
   args.push_back(ffmpegFile(file));
@@ -151,5 +152,39 @@ bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::stri
   const int status = waitForExit(pid);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   error = "ffmpeg failed (its message is above)";
+  return false;
+}
+
+bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::string("cannot create a pipe to ffprobe: ") + strerror(errno);
+    return false;
+  }
+  SpawnRequest ffprobe;
+  ffprobe.program = "ffprobe";
+  ffprobe.argv = {"ffprobe"};
+  ffprobe.argv.insert(ffprobe.argv.end(), arguments.begin(), arguments.end());
+  ffprobe.fds.push_back({1, fds[1]});
+  pid_t pid = -1;
+  const bool started = spawnProcess(ffprobe, pid, error);
+  ::close(fds[1]);
+  if (!started) {
+    ::close(fds[0]);
+    error = "cannot start ffprobe (install the ffmpeg package): " + error;
+    return false;
+  }
+  out.clear();
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fds[0]);
+  const int status = waitForExit(pid);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = "ffprobe failed (its message is above)";
   return false;
 }

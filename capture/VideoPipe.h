@@ -33,6 +33,9 @@ std::string ffmpegFile(const std::string& path);
 // cut it short; musicFd, unless -1, becomes its MusicFd. True when it exited
 // with status 0.
 bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error);
+// Runs ffprobe with these arguments to its end and hands back what it wrote
+// on stdout. False with the reason when it cannot start or fails.
+bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error);
 
 class VideoPipe {
  public:
@@ -40,8 +43,9 @@ class VideoPipe {
   // first frame written and is as long as the planned frames), or -1 for no
   // audio. ffmpeg gets a descriptor of its own; the caller still closes
   // musicFd. A capture stopped early still ends with its last frame.
+  // tag, unless empty, is written as the file's comment (a part's tag).
   bool open(const std::string& file, int width, int height, double fps, int musicFd, int crf,
-            std::string& error);
+            const std::string& tag, std::string& error);
   // Top-down RGB rows, width * height * 3 bytes.
   bool write(const std::vector<uint8_t>& rgb);
   // Closes the pipe and waits for ffmpeg. True when it exited with status 0.

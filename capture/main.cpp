@@ -27,6 +27,7 @@
 #include "capture/CapturePlan.h"
 #include "capture/JobPool.h"
 #include "capture/JobRunner.h"
+#include "capture/SegmentJoin.h"
 #include "runtime/DataFile.h"
 
 namespace {
@@ -89,21 +90,48 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!findDataFolder(error)) fail(error);
+  if (!options.joinParts.empty()) {
+    checkOutputFile(options.videoFile);
+    return joinSegments(options, musicForVideo());
+  }
   const bool jobsGiven = options.jobs > 0;
-  const int jobs = jobsGiven ? options.jobs : defaultJobCount(usableCores());
+  const int jobs = options.parts > 0 ? 1 : jobsGiven ? options.jobs : defaultJobCount(usableCores());
   CapturePlan plan;
   if (!planCapture(options, jobs, jobsGiven, plan, error)) {
     fprintf(stderr, "demo-capture: %s\n%s", error.c_str(), CaptureUsage);
     return 2;
+  }
+  std::string partTag;
+  if (options.parts > 0) {
+    // Part K of the split --jobs N makes, so the parts join into what
+    // --jobs N writes on one machine.
+    if (options.parts > plan.planned) {
+      fprintf(stderr, "demo-capture: --segment %d/%d splits the %ld frames to write into more parts than frames\n",
+              options.part, options.parts, plan.planned);
+      return 2;
+    }
+    if (!planCapture(options, options.parts, true, plan, error)) fail(error);
+    const CaptureSegment s = plan.segments[static_cast<size_t>(options.part - 1)];
+    if (plan.stills)
+      keepOnlySegment(plan, s.firstStill, s.firstStill + s.stillCount - 1);
+    else
+      keepOnlySegment(plan, s.first, s.last);
+    partTag = segmentTag(plan, options.part, options.parts, options.width, options.height, options.crf);
   }
 
   if (options.job >= 0) {
     // One of the jobs a parent started: its segment, its files, no checks
     // of its own (the parent made them). A parent killed outright must not
     // leave it rendering for nobody: its end stops this job like a SIGTERM.
+    // The progress pipe proves the parent: typed by hand, the job options
+    // would render and write nothing.
+    struct stat progress;
+    if (fstat(options.progressFd, &progress) != 0 || !S_ISFIFO(progress.st_mode))
+      fail("--job, --job-frames, --progress-fd and --segment-file are the tool's own, for the processes it starts: "
+           "split the work with --jobs N, or with --segment K/N and --join");
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (!keepOnlySegment(plan, static_cast<uint64_t>(options.segmentFirst), static_cast<uint64_t>(options.segmentLast)))
-      fail("--segment names no part of this plan");
+    if (!keepOnlySegment(plan, static_cast<uint64_t>(options.jobFirst), static_cast<uint64_t>(options.jobLast)))
+      fail("--job-frames names no part of this plan");
     JobOutputs outputs;
     outputs.pngDir = options.sheetFile.empty() ? options.pngDir : options.segmentFile;
     if (!options.videoFile.empty()) outputs.videoFile = options.segmentFile;
@@ -132,6 +160,7 @@ int main(int argc, char** argv) {
     outputs.width = options.width;
     outputs.height = options.height;
     outputs.crf = options.crf;
+    outputs.tag = partTag;
     outputs.quiet = options.quiet;
     runCaptureJob(plan, 0, outputs);
   }

@@ -77,6 +77,28 @@ TEST(CaptureOptions, SizeCrfAndHelpAreTakenAsGiven) {
   EXPECT_TRUE(help.help);
 }
 
+TEST(CaptureOptions, SegmentsAndJoinAreTakenAsGiven) {
+  CaptureOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--fps", "30", "--segment", "2/7", "--video", "part2.mp4", "--size", "1920x1080"}, o, error))
+      << error;
+  EXPECT_EQ(o.part, 2);
+  EXPECT_EQ(o.parts, 7);
+  CaptureOptions j;
+  ASSERT_TRUE(parse({"--join", "a.mp4", "b.mp4", "c d.mp4", "--video", "all.mp4", "--quiet"}, j, error)) << error;
+  EXPECT_EQ(j.joinParts, (std::vector<std::string>{"a.mp4", "b.mp4", "c d.mp4"}));
+  EXPECT_EQ(j.videoFile, "all.mp4");
+  // The parent's own line for a job: everything the user gave, then its own.
+  CaptureOptions job;
+  ASSERT_TRUE(parse({"--video", "v.mkv", "--jobs", "3", "--quiet", "--jobs", "1", "--job", "2", "--job-frames", "40:59",
+                     "--progress-fd", "3", "--segment-file", "w/part-002.mkv"},
+                    job, error))
+      << error;
+  EXPECT_EQ(job.job, 2);
+  EXPECT_EQ(job.jobFirst, 40);
+  EXPECT_EQ(job.jobLast, 59);
+}
+
 TEST(CaptureOptions, StillTimesAreSortedAndKeepDuplicates) {
   CaptureOptions o;
   std::string error;
@@ -133,6 +155,25 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
       {{"--sheet", "s.png", "--every", "180"}, "--every takes seconds above 0"},
       {{"--png", "d", "--every", "5"}, "--every goes with --sheet"},
       {{"--png", "d", "--job", "x"}, "--job is for the tool's own jobs"},
+      // The job options typed by hand, alone or not as the parent gives them.
+      {{"--png", "d", "--job", "0", "--job-frames", "0:1"}, "--job, --job-frames, --progress-fd and --segment-file are the tool's own"},
+      {{"--png", "d", "--job-frames", "0:1"}, "split the work with --jobs N, or with --segment K/N and --join"},
+      {{"--png", "d", "--progress-fd", "1"}, "are the tool's own"},
+      {{"--video", "v.mp4", "--job", "0", "--job-frames", "0:1", "--progress-fd", "3"}, "are the tool's own"},
+      {{"--png", "d", "--job", "0", "--job-frames", "0:1", "--progress-fd", "3", "--segment", "1/2"}, "are the tool's own"},
+      {{"--png", "d", "--job-frames", "5:2"}, "--job-frames is for the tool's own jobs, not '5:2'"},
+      {{"--png", "d", "--segment", "0:1"}, "--segment takes K/N, part K of N from 1/N to N/N, not '0:1'"},
+      {{"--png", "d", "--segment", "0/3"}, "not '0/3'"},
+      {{"--png", "d", "--segment", "4/3"}, "not '4/3'"},
+      {{"--png", "d", "--segment", "2/"}, "not '2/'"},
+      {{"--png", "d", "--segment", "1/3", "--jobs", "2"}, "--segment renders its part in this one process"},
+      {{"--sheet", "s.png", "--segment", "1/3"}, "--segment renders its part in this one process"},
+      {{"--join", "a.mkv", "b.mkv"}, "--join PART... takes only --video FILE"},
+      {{"--join", "a.mkv", "--video", "all.mkv", "--fps", "30"}, "--join PART... takes only --video FILE"},
+      {{"--join", "a.mkv", "--video", "all.mkv", "--png", "d"}, "takes only --video FILE"},
+      {{"--join", "a.mkv", "--video", "all.mkv", "--size", "1920x1080"}, "takes only --video FILE"},
+      {{"--join", "--video", "all.mkv"}, "--join needs the parts to join"},
+      {{"--join", "a.mkv", "--video", "all.avi"}, "--video needs a file ending in .mp4"},
       {{"--png", "d", "--size", "1920"}, "--size takes WIDTHxHEIGHT in even pixels"},
       {{"--png", "d", "--size", "1921x1080"}, "not '1921x1080'"},
       {{"--png", "d", "--size", "1920x1080x3"}, "not '1920x1080x3'"},

@@ -105,7 +105,7 @@ TEST(VideoPipe, LosslessFileHoldsEveryFrameAsWrittenAndTheSliceSampleForSample) 
   // Audio sample 0 of the file is demo time 0.5 s: the tone starts 0.5 s in.
   const int music = musicSlice(track, musicSampleAt(0.5), musicSamplesFor(20, 10.0), error);
   ASSERT_GE(music, 0) << error;
-  ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, error)) << error;
+  ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, "", error)) << error;
   close(music);
   for (int k = 0; k < 20; ++k) ASSERT_TRUE(pipe.write(frame(k)));
   ASSERT_TRUE(pipe.close());
@@ -131,7 +131,7 @@ TEST(VideoPipe, H264FileHasTheFrameRateAndTheTrackEndsWithThePicture) {
   std::string error;
   const int music = musicSlice(track, musicSampleAt(1.0), musicSamplesFor(30, 30.0), error);
   ASSERT_GE(music, 0) << error;
-  ASSERT_TRUE(pipe.open(file, W, H, 30.0, music, DefaultCrf, error)) << error;
+  ASSERT_TRUE(pipe.open(file, W, H, 30.0, music, DefaultCrf, "", error)) << error;
   close(music);
   for (int k = 0; k < 30; ++k) ASSERT_TRUE(pipe.write(frame(k)));
   ASSERT_TRUE(pipe.close());
@@ -159,7 +159,7 @@ TEST(VideoPipe, H264IsBt709LimitedRangeAndFlatColoursComeBackWithinTwoLevels) {
   std::string file = dir / "flat.mp4";
   VideoPipe pipe;
   std::string error;
-  ASSERT_TRUE(pipe.open(file, W, H, 10.0, -1, DefaultCrf, error)) << error;
+  ASSERT_TRUE(pipe.open(file, W, H, 10.0, -1, DefaultCrf, "", error)) << error;
   for (const auto& c : colours) {
     std::vector<uint8_t> rgb(W * H * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = c[i % 3];
@@ -203,7 +203,7 @@ TEST(VideoPipe, SameFramesGiveTheSameBytes) {
     std::string error;
     const int music = musicSlice(track, 0, musicSamplesFor(5, 10.0), error);
     ASSERT_GE(music, 0) << error;
-    ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, error)) << error;
+    ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, "", error)) << error;
     close(music);
     for (int k = 0; k < 5; ++k) ASSERT_TRUE(pipe.write(frame(k)));
     ASSERT_TRUE(pipe.close());
@@ -217,7 +217,7 @@ TEST(VideoPipe, AnUnwritableFileIsAFailureNotASilentSuccess) {
   TempDir dir("video");
   VideoPipe pipe;
   std::string error;
-  ASSERT_TRUE(pipe.open(dir / "no/such/folder/out.mkv", W, H, 10.0, -1, DefaultCrf, error)) << error;
+  ASSERT_TRUE(pipe.open(dir / "no/such/folder/out.mkv", W, H, 10.0, -1, DefaultCrf, "", error)) << error;
   // ffmpeg gives up on the output: the writes may or may not fail first
   // (the pipe buffers), but the close reports the failed exit.
   for (int k = 0; k < 50 && pipe.write(frame(k)); ++k) {

@@ -178,6 +178,16 @@ struct BadCapture {
 void runBadCaptureTable(const std::string& exe) {
   const BadCapture cases[] = {
       {"fps zero", {"--fps", "0", "--png", "o"}, 2, "demo-capture: --fps must be above 0", {}, false, nullptr, false},
+      // The jobs' own options typed by hand render nothing for nobody: refused
+      // apart, and together without the parent's progress pipe.
+      {"job options apart", {"--job", "0", "--job-frames", "0:1", "--png", "o"}, 2,
+       "demo-capture: --job, --job-frames, --progress-fd and --segment-file are the tool's own", {}, false, nullptr,
+       false},
+      {"job options without a parent", {"--job", "0", "--job-frames", "0:1", "--progress-fd", "3", "--png", "o"}, 1,
+       "demo-capture: --job, --job-frames, --progress-fd and --segment-file are the tool's own", {}, false, nullptr,
+       false},
+      {"segment K/N", {"--fps", "5", "--to", "1", "--segment", "2/2", "--png", "o"}, 0,
+       "demo-capture: wrote 2 PNG files to o", {"o/frame-000003.png", "o/frame-000004.png"}},
       {"nothing to write", {"--at", "5"}, 2, "demo-capture: nothing to write", {}, false, nullptr, false},
       {"unmakeable png folder", {"--png", "/proc/no-such-folder"}, 1,
        "demo-capture: cannot create the folder /proc/no-such-folder", {}, false, nullptr, false},

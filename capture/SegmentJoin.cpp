@@ -1,0 +1,175 @@
+#include "capture/SegmentJoin.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "capture/CaptureOptions.h"
+#include "capture/CapturePlan.h"
+#include "capture/CaptureReport.h"
+#include "capture/JobJoin.h"
+#include "capture/VideoPipe.h"
+#include "runtime/FrameGrid.h"
+
+namespace {
+
+const char* const TagFormat =
+    "demo-capture part %d/%d: frames %" SCNu64 "-%" SCNu64 " of %" SCNu64 "-%" SCNu64 " at %lf fps, %dx%d, crf %d%n";
+
+std::string frames(uint64_t first, uint64_t last) {
+  return "frames " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+std::string rate(double fps) {
+  char text[32];
+  snprintf(text, sizeof text, "%g fps", fps);
+  return text;
+}
+
+// What ffprobe says of one file: its tag, its picture size and the pictures
+// it holds, counted (a part cut short still claims its whole length).
+bool probePart(const std::string& file, SegmentPart& part, std::string& error) {
+  std::string out;
+  if (!runFfprobe({"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+                   "stream=nb_read_packets:format_tags=comment", "-of", "default=noprint_wrappers=1",
+                   ffmpegFile(file)},
+                  out, error)) {
+    error = "cannot read " + file + ": " + error;
+    return false;
+  }
+  part.file = file;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("nb_read_packets=", 0) == 0) part.frames = atol(line.c_str() + 16);
+    // Matroska's tag names are upper case, MP4's lower.
+    if (line.rfind("TAG:comment=", 0) == 0 || line.rfind("TAG:COMMENT=", 0) == 0) parseSegmentTag(line.substr(12), part);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string segmentTag(const CapturePlan& plan, int part, int parts, int width, int height, int crf) {
+  const CaptureSegment& s = plan.segments[0];
+  char tag[256];
+  snprintf(tag, sizeof tag,
+           "demo-capture part %d/%d: frames %" PRIu64 "-%" PRIu64 " of %" PRIu64 "-%" PRIu64 " at %.17g fps, %dx%d, crf %d",
+           part, parts, s.first, s.last, plan.firstWritten, plan.lastWritten, plan.fps, width, height, crf);
+  return tag;
+}
+
+bool parseSegmentTag(const std::string& tag, SegmentPart& p) {
+  int end = -1;
+  SegmentPart t = p;
+  if (sscanf(tag.c_str(), TagFormat, &t.part, &t.parts, &t.first, &t.last, &t.spanFirst, &t.spanLast, &t.fps,
+             &t.width, &t.height, &t.crf, &end) != 10 ||
+      end != static_cast<int>(tag.size()))
+    return false;
+  if (t.part < 1 || t.part > t.parts || t.first > t.last || t.first < t.spanFirst || t.last > t.spanLast ||
+      !(t.fps > 0.0))
+    return false;
+  t.tagged = true;
+  p = t;
+  return true;
+}
+
+bool checkSegmentParts(std::vector<SegmentPart>& parts, const std::string& ending, std::string& error) {
+  for (const SegmentPart& p : parts) {
+    if (!p.tagged) {
+      error = p.file + " is not a part written by demo-capture --segment";
+      return false;
+    }
+    if (p.file.size() < 4 || p.file.compare(p.file.size() - 4, 4, ending) != 0) {
+      error = p.file + " cannot go into a " + ending + " file: parts and the joined file share their container";
+      return false;
+    }
+    const long planned = static_cast<long>(p.last - p.first + 1);
+    if (p.frames != planned) {
+      error = p.file + " holds " + std::to_string(p.frames) + " of its " + std::to_string(planned) +
+              " frames (its capture was stopped or failed): render part " + std::to_string(p.part) + "/" +
+              std::to_string(p.parts) + " again";
+      return false;
+    }
+  }
+  const SegmentPart& a = parts[0];
+  for (const SegmentPart& b : parts) {
+    if (b.fps != a.fps) error = b.file + " is at " + rate(b.fps) + " but " + a.file + " at " + rate(a.fps);
+    else if (b.width != a.width || b.height != a.height)
+      error = b.file + " is " + std::to_string(b.width) + "x" + std::to_string(b.height) + " but " + a.file + " " +
+              std::to_string(a.width) + "x" + std::to_string(a.height);
+    else if (b.spanFirst != a.spanFirst || b.spanLast != a.spanLast)
+      error = b.file + " is a part of " + frames(b.spanFirst, b.spanLast) + " but " + a.file + " of " +
+              frames(a.spanFirst, a.spanLast);
+    else if (b.crf != a.crf)
+      error = b.file + " was encoded at crf " + std::to_string(b.crf) + " but " + a.file + " at crf " +
+              std::to_string(a.crf);
+    if (!error.empty()) return false;
+  }
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const SegmentPart& x, const SegmentPart& y) { return x.first < y.first; });
+  // Frames no part holds: named by the parts of the split when all parts
+  // come from one, so the line says which one to render.
+  auto missing = [&](uint64_t from, uint64_t to, const std::string& where) {
+    error = frames(from, to) + " are in no part given (" + where + ")";
+    bool oneSplit = true;
+    for (const SegmentPart& p : parts) oneSplit = oneSplit && p.parts == a.parts;
+    if (oneSplit) error += ": a part of " + std::to_string(a.parts) + " is missing";
+    return false;
+  };
+  if (parts.front().first > a.spanFirst) return missing(a.spanFirst, parts.front().first - 1, "before " + parts.front().file);
+  for (size_t k = 1; k < parts.size(); ++k) {
+    const SegmentPart& prev = parts[k - 1];
+    const SegmentPart& next = parts[k];
+    if (next.first <= prev.last) {
+      error = prev.file + " and " + next.file + " overlap: both hold " + frames(next.first, std::min(prev.last, next.last));
+      return false;
+    }
+    if (next.first > prev.last + 1) return missing(prev.last + 1, next.first - 1, "between " + prev.file + " and " + next.file);
+  }
+  if (parts.back().last < a.spanLast) return missing(parts.back().last + 1, a.spanLast, "after " + parts.back().file);
+  return true;
+}
+
+int joinSegments(const CaptureOptions& o, const Sound* music) {
+  std::vector<SegmentPart> parts(o.joinParts.size());
+  std::string error;
+  for (size_t k = 0; k < parts.size(); ++k)
+    if (!probePart(o.joinParts[k], parts[k], error)) {
+      fprintf(stderr, "demo-capture: %s\n", error.c_str());
+      return 1;
+    }
+  if (!checkSegmentParts(parts, o.videoFile.substr(o.videoFile.size() - 4), error)) {
+    fprintf(stderr, "demo-capture: cannot join: %s\n", error.c_str());
+    return 1;
+  }
+  // Beside the final file, as the jobs' parts are, so the joined file is
+  // renamed into place.
+  std::string workDir = folderOf(o.videoFile) + "/.demo-capture-XXXXXX";
+  if (!mkdtemp(&workDir[0])) {
+    fprintf(stderr, "demo-capture: cannot create a work folder beside %s: %s\n", o.videoFile.c_str(), strerror(errno));
+    return 1;
+  }
+  std::vector<VideoPart> videos;
+  long total = 0;
+  for (const SegmentPart& p : parts) {
+    videos.push_back(VideoPart{p.file, p.frames});
+    total += p.frames;
+  }
+  const double start = clockTimesOnGrid(parts[0].fps)[parts[0].spanFirst];
+  const bool joined = joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, workDir, error);
+  std::error_code ignored;
+  std::filesystem::remove_all(workDir, ignored);
+  if (!joined) {
+    fprintf(stderr, "demo-capture: %s\n", error.c_str());
+    return 1;
+  }
+  reportWritten(total, false, 0.0, o.videoFile, "");
+  return 0;
+}
