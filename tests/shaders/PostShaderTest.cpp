@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "gpu/ShaderLibrary.h"
 #include "tests/shaders/ShaderHarness.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -133,6 +135,47 @@ TEST_F(PostShader, SeparableBlurPreservesLevelAndSpreadsSymmetrically) {
     GLuint t[] = {flat, line};
     glDeleteTextures(2, t);
   }
+}
+
+// The composite reads the pre-pass picture texel for texel where the context
+// has an integer fetch, and through the bilinear filter at the texel centres
+// where it has not: both must give the same picture, texel for texel, on a
+// sharpness picture as large as the pass (as the depth target is the
+// window's size) that changes from every texel to the next.
+TEST_F(PostShader, DepthOfFieldFetchesThePrePassAsTheFilterWould) {
+  GLuint fetching = loadDemoProgram(DofCompositeProgram);
+  ASSERT_NE(fetching, 0u);
+  std::string fragment = gShaders.expandedSource(programFiles(DofCompositeProgram).fragmentFile);
+  const std::string fetchPath = "#ifdef GL_EXT_gpu_shader4";
+  const size_t at = fragment.find(fetchPath);
+  ASSERT_NE(at, std::string::npos) << "the composite has no integer-fetch path";
+  fragment.replace(at, fetchPath.size(), "#if 0");
+  GLuint filtering =
+      buildTestProgram(gShaders.expandedSource(programFiles(DofCompositeProgram).vertexFile).c_str(), fragment.c_str());
+  ASSERT_NE(filtering, 0u);
+  GLuint scene = makeTexture(Size, Size, [](int x, int y, float* c) {
+    c[0] = (x % 7) / 7.0f;
+    c[1] = (y % 5) / 5.0f;
+    c[2] = 0.5f;
+  });
+  GLuint blurred = solid(0.1f, 0.3f, 0.6f);
+  GLuint sharpness = makeTexture(Size, Size, [](int x, int y, float* c) { c[0] = c[1] = c[2] = ((x * 3 + y * 5) % 11) / 10.0f; });
+  glBindTexture(GL_TEXTURE_2D, sharpness);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  Picture fetched = pass(fetching, {scene, blurred, sharpness}, Black, false);
+  Picture filtered = pass(filtering, {scene, blurred, sharpness}, Black, false);
+  int worst = 0, steps = 0;
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size; ++x)
+      for (int k = 0; k < 3; ++k) {
+        worst = std::max(worst, std::abs(fetched.at(x, y)[k] - filtered.at(x, y)[k]));
+        steps += x > 0 && k == 2 && std::abs(fetched.at(x, y)[2] - fetched.at(x - 1, y)[2]) > 8;
+      }
+  EXPECT_LE(worst, 1) << "the fetch reads another texel than the filter";
+  EXPECT_GT(steps, Size * Size / 4) << "the sharpness picture does not show texel by texel";
+  GLuint t[] = {scene, blurred, sharpness};
+  glDeleteTextures(3, t);
+  glDeleteProgram(filtering);
 }
 
 // In focus (sharpness 1) the composite shows the scene; blurred (0) the
