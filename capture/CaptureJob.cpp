@@ -11,6 +11,13 @@
 #include <cstring>
 #include <vector>
 
+#include "capture/CaptureReport.h"
+#include "capture/FrameReadback.h"
+#include "capture/FrameScaler.h"
+#include "capture/MusicTrack.h"
+#include "capture/PngFile.h"
+#include "capture/ProgressBar.h"
+#include "capture/VideoPipe.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
@@ -19,13 +26,6 @@
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
-#include "capture/CaptureReport.h"
-#include "capture/FrameReadback.h"
-#include "capture/FrameScaler.h"
-#include "capture/MusicTrack.h"
-#include "capture/PngFile.h"
-#include "capture/ProgressBar.h"
-#include "capture/VideoPipe.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "capture/CaptureOptions.h"
 #include "runtime/DemoClock.h"
 #include "runtime/FrameGrid.h"
-#include "capture/CaptureOptions.h"
 
 namespace {
 

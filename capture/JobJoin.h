@@ -2,7 +2,7 @@
 // joined without re-encoding and the music muxed once over the whole span, a
 // span's PNG files past the first unfinished part removed so the numbering
 // has no gap, and the stills of a sheet laid out on one page.
-// It starts no job and prints nothing but failures through `error`.
+// It starts no job and prints nothing: failures come back through `error`.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,9 @@ std::string videoEnding(const CaptureOptions& o);
 // finish its share, and that one's frames. `whole` is how many finished.
 size_t keptJobs(const std::vector<Job>& jobs, const CapturePlan& plan, size_t& whole);
 
-// A span's PNG files written by the jobs after the first `whole` ones' next:
-// frames beyond the contiguous ones would leave a gap in the numbering.
+// Removes the span's PNG files of every job after job `whole`, the first
+// unfinished one: frames beyond the contiguous ones would leave a gap in the
+// numbering.
 void removeFramesPastGap(const std::vector<Job>& jobs, const CapturePlan& plan, size_t whole,
                          const std::string& pngDir);
 

@@ -21,13 +21,13 @@
 #include <string>
 
 #include "audio/Sound.h"
-#include "content/Manifest.h"
 #include "capture/CaptureJob.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
 #include "capture/JobPool.h"
 #include "capture/JobRunner.h"
 #include "capture/SegmentJoin.h"
+#include "content/Manifest.h"
 #include "runtime/DataFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/FrameGrid.h"
 #include "capture/CaptureOptions.h"
+#include "runtime/FrameGrid.h"
 
 namespace {
 

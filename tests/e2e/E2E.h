@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "capture/XvfbServer.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"
-#include "capture/XvfbServer.h"
 
 // The capture's private Xvfb server, started for one test (it prints why
 // when it cannot start, and ok() is false); stopped when the object goes away.

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "capture/PngFile.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/ShaderFacts.h"
 #include "runtime/Window.h"
-#include "capture/PngFile.h"
 
 void ensureGLContext() {
   static bool open = false;
