@@ -95,14 +95,23 @@ void bindTexturePairWithNoise(int colorSlot, int alphaSlot) {
   sampler("noiseMap", 2);
 }
 
-void bindBumpTextures(int colorSlot, int normalSlot, int heightSlot) {
+namespace {
+
+// Three slots on units 0, 1 and 2, the samplers named told their units.
+void bindThree(const int (&slots)[3], const char* const (&names)[3]) {
   glEnable(GL_TEXTURE_2D);
-  bindOn(GL_TEXTURE0, colorSlot);
-  bindOn(GL_TEXTURE1, normalSlot);
-  bindOn(GL_TEXTURE2, heightSlot);
-  sampler("colorMap", 0);
-  sampler("normalMap", 1);
-  sampler("heightMap", 2);
+  for (int unit = 0; unit < 3; ++unit) bindOn(GL_TEXTURE0 + static_cast<GLenum>(unit), slots[unit]);
+  for (int unit = 0; unit < 3; ++unit) sampler(names[unit], unit);
+}
+
+}  // namespace
+
+void bindBumpTextures(int colorSlot, int normalSlot, int heightSlot) {
+  bindThree({colorSlot, normalSlot, heightSlot}, {"colorMap", "normalMap", "heightMap"});
+}
+
+void bindDepthOfFieldTextures(int sharpSlot, int blurredSlot, int sharpnessSlot) {
+  bindThree({sharpSlot, blurredSlot, sharpnessSlot}, {"sharpScene", "blurredScene", "sharpnessMap"});
 }
 
 void unbindTextures() {

@@ -1,7 +1,8 @@
 // The one table of GL textures, by small integer slot, and the texture-set
 // binders that put slots on fixed units and tell the current program which
 // unit each sampler reads ("colorMap" 0, "alphaMap"/"normalMap" 1,
-// "noiseMap"/"heightMap" 2).
+// "noiseMap"/"heightMap" 2; the depth-of-field composite's "sharpScene" 0,
+// "blurredScene" 1, "sharpnessMap" 2).
 // It does not load image files (gpu/ImageLoader does), check surfaces, or
 // delete textures: every texture lives until the process ends.
 #pragma once
@@ -37,6 +38,8 @@ void bindTexture(int slot);
 void bindTexturePair(int colorSlot, int alphaSlot);
 void bindTexturePairWithNoise(int colorSlot, int alphaSlot);
 void bindBumpTextures(int colorSlot, int normalSlot, int heightSlot);
+// The depth-of-field composite's three pictures, on the bump set's units.
+void bindDepthOfFieldTextures(int sharpSlot, int blurredSlot, int sharpnessSlot);
 
 // Texture 0 on the 2D target of units 2, 1, 0, GL_TEXTURE_2D disabled on the
 // unit active on entry, unit 0 left active. The 3D noise on unit 2 stays.

@@ -148,7 +148,7 @@ void BloomNode::applyPostChain() {
   // 7: depth-of-field composite into the window (unbind left it bound).
   setFullScissor();
   gShaders.useProgram(DofCompositeProgram);
-  bindBumpTextures(SceneSlot, SmallBlurSlot, DepthSlot);
+  bindDepthOfFieldTextures(SceneSlot, SmallBlurSlot, DepthSlot);
   drawUnitQuad();
 
   // 8: the final pass over it; what stays is what program 955 writes. Its

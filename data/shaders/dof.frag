@@ -11,24 +11,24 @@
 // that texel at five times a plain fetch's cost on llvmpipe: it is fetched
 // as the texel that holds the coordinate (GL_NEAREST's choice). Where the
 // context has no integer fetch (a bare GL 2.0 one), the filter does it.
-uniform sampler2D colorMap;
-uniform sampler2D normalMap;
-uniform sampler2D heightMap;
+uniform sampler2D sharpScene;    // the scene as drawn
+uniform sampler2D blurredScene;  // scene plus bloom, blurred at quarter size
+uniform sampler2D sharpnessMap;  // the depth pre-pass: 1 in focus, 0 fully blurred
 varying vec2 texCoord;
 varying vec2 softTap0, softTap1;  // from dof.vert
 
 void main() {
-  vec3 sharp = texture2D(colorMap, texCoord).rgb;
+  vec3 sharp = texture2D(sharpScene, texCoord).rgb;
   // The blurred picture is 256 x 192: one bilinear tap magnifies it with
   // visible creases every 4 pixels. Two taps two window pixels apart along the
   // diagonal straddle both the row and the column creases and round them
   // off; each linear fetch costs as much as the rest of this pass, so two.
-  vec3 soft = (texture2D(normalMap, softTap0).rgb + texture2D(normalMap, softTap1).rgb) * 0.5;
+  vec3 soft = (texture2D(blurredScene, softTap0).rgb + texture2D(blurredScene, softTap1).rgb) * 0.5;
 #ifdef GL_EXT_gpu_shader4
-  ivec2 texel = ivec2(texCoord * vec2(textureSize2D(heightMap, 0)));
-  float blur = 1.0 - texelFetch2D(heightMap, texel, 0).r;
+  ivec2 texel = ivec2(texCoord * vec2(textureSize2D(sharpnessMap, 0)));
+  float blur = 1.0 - texelFetch2D(sharpnessMap, texel, 0).r;
 #else
-  float blur = 1.0 - texture2D(heightMap, texCoord).r;
+  float blur = 1.0 - texture2D(sharpnessMap, texCoord).r;
 #endif
   float softPeak = max(soft.r, max(soft.g, soft.b));
   // A point of light far brighter than its blurred surroundings (a star, a

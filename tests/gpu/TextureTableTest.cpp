@@ -23,11 +23,12 @@ class TextureTableTest : public GLTest {
     // One program that reads every sampler name a binder sets.
     const char* vs = "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n";
     const char* fs =
-        "uniform sampler2D colorMap, alphaMap, normalMap, heightMap;\n"
+        "uniform sampler2D colorMap, alphaMap, normalMap, heightMap, sharpScene, blurredScene, sharpnessMap;\n"
         "uniform sampler3D noiseMap;\n"
         "void main() { vec2 t = gl_TexCoord[0].st;\n"
         "  gl_FragColor = texture2D(colorMap, t) + texture2D(alphaMap, t) + texture2D(normalMap, t)\n"
-        "    + texture2D(heightMap, t) + texture3D(noiseMap, vec3(t, 0.0)); }\n";
+        "    + texture2D(heightMap, t) + texture3D(noiseMap, vec3(t, 0.0))\n"
+        "    + texture2D(sharpScene, t) + texture2D(blurredScene, t) + texture2D(sharpnessMap, t); }\n";
     program = buildTestProgram(vs, fs);
     ASSERT_NE(program, 0u);
     gShaders.programs[SamplerProgram] = program;
@@ -98,6 +99,11 @@ TEST_F(TextureTableTest, BindersPutSlotsOnFixedUnitsAndTellTheSamplers) {
        2,
        {1, 2, 3},
        {{"colorMap", 0}, {"normalMap", 1}, {"heightMap", 2}}},
+      {"bindDepthOfFieldTextures",
+       [] { bindDepthOfFieldTextures(1, 2, 3); },
+       2,
+       {1, 2, 3},
+       {{"sharpScene", 0}, {"blurredScene", 1}, {"sharpnessMap", 2}}},
       {"unbindTextures", [] { unbindTextures(); }, 0, {-1, -1, -1}, {}},
   };
   for (const BinderCase& c : cases) {
@@ -106,7 +112,8 @@ TEST_F(TextureTableTest, BindersPutSlotsOnFixedUnitsAndTellTheSamplers) {
       glActiveTexture(GL_TEXTURE0 + unit);
       glBindTexture(GL_TEXTURE_2D, stray);
     }
-    for (const char* name : {"colorMap", "alphaMap", "normalMap", "heightMap", "noiseMap"})
+    for (const char* name :
+         {"colorMap", "alphaMap", "normalMap", "heightMap", "noiseMap", "sharpScene", "blurredScene", "sharpnessMap"})
       glUniform1i(glGetUniformLocation(program, name), 5);
     glActiveTexture(GL_TEXTURE1);
     c.bind();

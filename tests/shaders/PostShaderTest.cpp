@@ -47,6 +47,12 @@ Picture pass(GLuint program, const std::vector<GLuint>& sources, const float* cl
     const char* names[] = {"colorMap", nullptr, nullptr};
     if (sources.size() > 1) names[1] = (program && glGetUniformLocation(program, "normalMap") >= 0) ? "normalMap" : "alphaMap";
     if (sources.size() > 2) names[2] = "heightMap";
+    // The depth-of-field composite names its pictures for what they are.
+    if (program && glGetUniformLocation(program, "sharpScene") >= 0) {
+      names[0] = "sharpScene";
+      names[1] = "blurredScene";
+      names[2] = "sharpnessMap";
+    }
     glUseProgram(program);
     for (size_t i = 0; i < sources.size(); ++i) {
       glActiveTexture(GL_TEXTURE0 + i);

@@ -104,7 +104,7 @@ TEST_F(ProgramLink, EveryUniformTheEngineSetsIsActive) {
       {BlurColsProgram, {"colorMap"}},
       {CopyProgram, {"colorMap"}},
       {DepthPassProgram, {"focus"}},
-      {DofCompositeProgram, {"colorMap", "normalMap", "heightMap"}},
+      {DofCompositeProgram, {"sharpScene", "blurredScene", "sharpnessMap"}},
       {DepthPassSpriteProgram, {"focus", "alphaMap"}},
       {DepthPassHeightmapProgram, {"focus", "alphaMap", "riverness"}},
       // The final pass's binder also hands it the slot 4 image and the noise
