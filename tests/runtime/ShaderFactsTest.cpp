@@ -20,6 +20,7 @@
 #include "gpu/VertexMark.h"
 #include "post/BloomNode.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -76,30 +77,20 @@ TEST_F(ShaderFacts, DefinesHoldThePostStagesSizesTheMarksAndTheCuts) {
 }
 
 TEST_F(ShaderFacts, ProgramSeesTheCutsAndTheSizes) {
-  // A fragment stage that writes, per pixel column, the strongest pulse over
-  // the cuts at a time of the column's choosing: 1 exactly on a cut, 0 far
-  // from all of them, and the window height's sign that the numbers are
-  // floats of the right size.
+  // A fragment stage that writes the strongest pulse over the cuts at the
+  // time "at": 1 on a cut, a half an eighth of a second off it, 0 far from
+  // all of them; and two sizes as fractions of 1024, which show whether the
+  // defines are floats of the right value.
   const std::string full =
       "#version 110\n" + shaderFactDefines() +
       "uniform float at;\n"
       "float pulse(float t, float cut) { return max(0.0, 1.0 - abs(t - cut) * 4.0); }\n"
       "void main() { gl_FragColor = vec4(CAMERA_CUTS_MAX(pulse, at), WINDOW_HEIGHT / 1024.0, "
       "QUARTER_TARGET_WIDTH / 1024.0, 1.0); }\n";
+  const GLuint program = buildTestProgram("void main() { gl_Position = ftransform(); }\n", full.c_str());
+  ASSERT_NE(program, 0u);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
-  GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-  const char* src = full.c_str();
-  glShaderSource(shader, 1, &src, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  ASSERT_TRUE(ok) << log;
-  GLuint program = glCreateProgram();
-  glAttachShader(program, shader);
-  glLinkProgram(program);
   glUseProgram(program);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -129,7 +120,6 @@ TEST_F(ShaderFacts, ProgramSeesTheCutsAndTheSizes) {
   glEnable(GL_DEPTH_TEST);
   glUseProgram(0);
   glDeleteProgram(program);
-  glDeleteShader(shader);
 }
 
 }  // namespace
