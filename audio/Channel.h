@@ -4,7 +4,8 @@
 // resampled linearly.
 // It does not open devices or decode, and nothing in it blocks: the two
 // threads share only atomics, so a slow frame on the main thread can never
-// hold up the callback.
+// hold up the callback. The one exception is seek, which the caller must run
+// with the callback locked out (SoundSystem does).
 #pragma once
 
 #include <atomic>
@@ -25,13 +26,18 @@ class Channel {
   float frequency() const { return frequencyHz.load(std::memory_order_relaxed); }
   // True once the callback has run past the last sample.
   bool finished() const { return ended.load(std::memory_order_acquire); }
+  // The next frame mixed is sample frame `frame` of the sound; a negative one
+  // is that many frames of silence before sample 0. Not thread-safe: the
+  // audio callback must not run meanwhile.
+  void seek(int64_t frame);
 
  private:
   const Sound* sound;
   std::atomic<float> frequencyHz;
   std::atomic<bool> ended{false};
-  // Audio thread only: the read position in frames, whole and fraction apart
-  // so the natural rate stays an exact copy however long the music.
-  uint64_t position = 0;
+  // Audio thread only (but for seek): the read position in frames, whole and
+  // fraction apart so the natural rate stays an exact copy however long the
+  // music. Below 0 while a delayed start plays its silence.
+  int64_t position = 0;
   double fraction = 0.0;
 };

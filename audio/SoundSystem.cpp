@@ -75,11 +75,35 @@ Sound* SoundSystem::createSound(const std::string& path) {
 Channel* SoundSystem::playSound(Sound* sound) {
   if (!opened || !sound) return nullptr;
   Channel* channel = new Channel(sound);
+  // No callback runs yet: the channel is not published.
+  channel->seek(startFrame);
   // Published before unpausing: the first callback already sees it.
   playingChannel.store(channel, std::memory_order_release);
+  if (held) return channel;
   SDL_PauseAudio(0);
   paused = false;
   return channel;
+}
+
+void SoundSystem::pause() {
+  held = true;
+  if (!opened || paused) return;
+  SDL_PauseAudio(1);
+  paused = true;
+}
+
+void SoundSystem::resumeAt(int64_t frame) {
+  Channel* channel = playingChannel.load(std::memory_order_acquire);
+  if (!opened || !channel) return;
+  held = false;
+  // The callback holds this lock while it mixes: the position never moves
+  // under it.
+  SDL_LockAudio();
+  channel->seek(frame);
+  SDL_UnlockAudio();
+  if (channel->finished()) return;
+  SDL_PauseAudio(0);
+  paused = false;
 }
 
 void SoundSystem::update() {

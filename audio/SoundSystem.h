@@ -1,13 +1,15 @@
 // SoundSystem: the sound back-end of the Demo, SDL 1.2 audio output fed from
 // memory. The Demo calls it at fixed moments: create (constructor), init and
 // createSound (prepare), playSound (first frame, right after the clock
-// starts), update (every frame), Channel::setFrequency (every frame).
+// starts), update (every frame), Channel::setFrequency (every frame). The
+// live demo's studio also pauses it and resumes it at a chosen sample.
 // It never fails the show: no device or bad music prints one line to stderr
 // saying the music is off and why, and every later call does nothing. It does
 // not follow or report the playback position: demo time is the clock's alone.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 class Channel;
@@ -30,11 +32,22 @@ class SoundSystem {
   // Decodes the whole file into memory; nullptr, after its one line, when it
   // cannot. Silent when init failed (the device line already said it).
   Sound* createSound(const std::string& path);
-  // Starts sound from its first sample with the next device buffer.
-  // nullptr (and silence) without a device or a sound.
+  // Starts sound from its first sample (or the start frame) with the next
+  // device buffer; while held, the channel is made but the device stays
+  // paused. nullptr (and silence) without a device or a sound.
   Channel* playSound(Sound* sound);
   // Per-frame housekeeping: lets the device rest once the music has ended.
   void update();
+
+  // Where playSound starts: sample frame `frame` of the music, or that many
+  // frames of silence first when negative (the music later than the picture).
+  void setStartFrame(int64_t frame) { startFrame = frame; }
+  // The device stops taking music at once and playSound does not start it:
+  // the position stands still until resumeAt.
+  void pause();
+  // Plays on from sample frame `frame` (negative: silence first) with the
+  // next device buffer. Nothing without a playing channel.
+  void resumeAt(int64_t frame);
 
   bool deviceOpen() const { return opened; }
 
@@ -43,7 +56,9 @@ class SoundSystem {
 
   bool opened = false;
   bool audioInitialised = false;
-  bool paused = true;
+  bool paused = true;  // the device's own state
+  bool held = false;
+  int64_t startFrame = 0;
   // Written by the main thread before unpausing, read by the callback.
   std::atomic<Channel*> playingChannel{nullptr};
 };

@@ -178,4 +178,41 @@ TEST_F(ChannelMix, FrequencyChangesTheRate) {
   EXPECT_FALSE(held.finished());
 }
 
+TEST_F(ChannelMix, SeekPlaysFromThatFrameAndANegativeOneSilenceFirst) {
+  struct Case {
+    int64_t seek;
+    float hz;
+    int frame;       // output frame looked at
+    int16_t expect;  // left sample there
+  };
+  const Case cases[] = {
+      {600, 44100.0f, 0, 600},
+      {600, 44100.0f, 399, 999},
+      {-150, 44100.0f, 149, 0},  // still the silence before sample 0
+      {-150, 44100.0f, 150, 0},  // sample 0 itself (whose value is 0) ...
+      {-150, 44100.0f, 151, 1},  // ... and the one after, at its exact frame
+      {-150, 88200.0f, 75, 0},   // the silence goes at the playback rate too
+      {-150, 88200.0f, 76, 2},
+  };
+  for (const Case& c : cases) {
+    Channel channel(&sound);
+    channel.setFrequency(c.hz);
+    channel.seek(c.seek);
+    std::vector<int16_t> out = pull(channel, 400);
+    EXPECT_EQ(out[2 * c.frame], c.expect) << c.seek << " at " << c.hz << " Hz, frame " << c.frame;
+    EXPECT_EQ(out[2 * c.frame + 1], -c.expect) << c.seek << " at " << c.hz << " Hz, frame " << c.frame;
+  }
+  // Across buffers the exact copy holds, and a seek past the end is silence.
+  Channel channel(&sound);
+  channel.seek(-7);
+  std::vector<int16_t> a = pull(channel, 5), b = pull(channel, 5);
+  EXPECT_EQ(a[8], 0);
+  EXPECT_EQ(b[2 * 4], 2);
+  channel.seek(1000);
+  EXPECT_TRUE(channel.finished());
+  channel.seek(10);
+  EXPECT_FALSE(channel.finished());
+  EXPECT_EQ(pull(channel, 1)[0], 10);
+}
+
 }  // namespace
