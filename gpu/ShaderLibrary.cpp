@@ -250,6 +250,80 @@ void addOnce(std::vector<std::string>* all, const std::vector<std::string>& more
   }
 }
 
+bool isIntegerType(GLenum type) {
+  switch (type) {
+    case GL_INT: case GL_INT_VEC2: case GL_INT_VEC3: case GL_INT_VEC4:
+    case GL_BOOL: case GL_BOOL_VEC2: case GL_BOOL_VEC3: case GL_BOOL_VEC4:
+    case GL_SAMPLER_1D: case GL_SAMPLER_2D: case GL_SAMPLER_3D: case GL_SAMPLER_CUBE:
+    case GL_SAMPLER_1D_SHADOW: case GL_SAMPLER_2D_SHADOW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Copies one uniform (a plain one or one array element) from `from` to `to`,
+// which must be the program in use (GL 2.0 sets uniforms on that one only).
+void copyUniform(GLuint from, GLuint to, const char* name, GLenum type) {
+  const GLint source = glGetUniformLocation(from, name);
+  const GLint target = glGetUniformLocation(to, name);
+  if (source < 0 || target < 0) return;
+  if (isIntegerType(type)) {
+    GLint v[4] = {};
+    glGetUniformiv(from, source, v);
+    switch (type) {
+      case GL_INT_VEC2: case GL_BOOL_VEC2: glUniform2iv(target, 1, v); break;
+      case GL_INT_VEC3: case GL_BOOL_VEC3: glUniform3iv(target, 1, v); break;
+      case GL_INT_VEC4: case GL_BOOL_VEC4: glUniform4iv(target, 1, v); break;
+      default: glUniform1iv(target, 1, v); break;
+    }
+    return;
+  }
+  GLfloat v[16] = {};
+  glGetUniformfv(from, source, v);
+  switch (type) {
+    case GL_FLOAT: glUniform1fv(target, 1, v); break;
+    case GL_FLOAT_VEC2: glUniform2fv(target, 1, v); break;
+    case GL_FLOAT_VEC3: glUniform3fv(target, 1, v); break;
+    case GL_FLOAT_VEC4: glUniform4fv(target, 1, v); break;
+    case GL_FLOAT_MAT2: glUniformMatrix2fv(target, 1, GL_FALSE, v); break;
+    case GL_FLOAT_MAT3: glUniformMatrix3fv(target, 1, GL_FALSE, v); break;
+    case GL_FLOAT_MAT4: glUniformMatrix4fv(target, 1, GL_FALSE, v); break;
+    default: break;  // a type these shaders do not use
+  }
+}
+
+// Every uniform `from` and `to` share by name and type, each array element:
+// a value set once (a sampler unit, a constant a builder set at start-up)
+// would otherwise be lost with the old program. `to` must be in use.
+void copyUniforms(GLuint from, GLuint to) {
+  std::map<std::string, GLenum> oldTypes;
+  GLint count = 0;
+  char name[256];
+  glGetProgramiv(from, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(from, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+    oldTypes[name] = type;
+  }
+  glGetProgramiv(to, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(to, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+    auto old = oldTypes.find(name);
+    if (old == oldTypes.end() || old->second != type) continue;
+    std::string base = name;
+    const bool array = base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0;
+    if (array) base.resize(base.size() - 3);
+    for (GLint e = 0; e < size; ++e) {
+      const std::string element = array ? base + "[" + std::to_string(e) + "]" : base;
+      copyUniform(from, to, element.c_str(), type);
+    }
+  }
+}
+
 }  // namespace
 
 std::string ShaderLibrary::readShaderFile(const char* name) {
@@ -340,10 +414,24 @@ std::string ShaderLibrary::rebuildProgram(int id) {
   const unsigned program =
       buildProgram(id, found->second.vertexFile, found->second.fragmentFile, false, &files, &error);
   if (program == 0) return error;
+  const GLuint replaced = programs[id];
+  GLint inUse = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+  glUseProgram(program);
+  copyUniforms(replaced, program);
+  glUseProgram(static_cast<GLuint>(inUse) == replaced ? program : static_cast<GLuint>(inUse));
   programs[id] = program;
   found->second.files = files;
+  // Its shaders go with it once nothing uses them.
+  GLuint attached[2];
+  GLsizei count = 0;
+  glGetAttachedShaders(replaced, 2, &count, attached);
+  for (GLsizei i = 0; i < count; ++i) glDeleteShader(attached[i]);
+  glDeleteProgram(replaced);
   return "";
 }
+
+std::string ShaderLibrary::shaderPath(const std::string& name) { return ShaderFolder + name; }
 
 std::vector<std::string> ShaderLibrary::programFiles(int id) const {
   auto found = sources.find(id);

@@ -47,17 +47,21 @@ class ShaderLibrary {
   void loadProgram(int id, const char* vertexFile, const char* fragmentFile);
 
   // Builds the program of id again from the files it was loaded from, as
-  // they are now. On success the new program replaces the old one (which is
-  // left alone, like any replaced program; select the id again to use the new
-  // one) and the result is empty. On any failure, compile, link, an include
-  // or a file that cannot be read, nothing changes and the result is the
-  // message loadProgram would have printed; the process goes on.
+  // they are now, for a live reload. On success the new program takes over
+  // the old one's uniform values (set once at start-up or last frame), its id
+  // and, if the old one was in use, its place in GL; the old one is deleted,
+  // so the frames go on as if the new one had always been there, and the
+  // result is empty. On any failure, compile, link, an include or a file that
+  // cannot be read, nothing changes and the result is the message loadProgram
+  // would have printed; the process goes on.
   std::string rebuildProgram(int id);
 
   // Every file the program of id was last built from: the vertex file and
   // what it includes, nested, then the fragment file and its includes, each
   // once, in the order they were met. Empty for an id never loaded.
   std::vector<std::string> programFiles(int id) const;
+  // "data/shaders/<name>", relative to the working directory.
+  static std::string shaderPath(const std::string& name);
 
   // The text the compiler gets for "data/shaders/<name>": its #version line,
   // the defines, then the file with every include expanded. "#line" marks

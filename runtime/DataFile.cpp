@@ -54,6 +54,8 @@ bool findDataFolder(std::string& whyNot) {
   return false;
 }
 
+bool statDataFile(const std::string& path, struct stat& info) { return fstatat(gDataBase, path.c_str(), &info, 0) == 0; }
+
 DataFile::DataFile(const std::string& path) {
   // O_NONBLOCK only matters for the open itself: a FIFO without a writer
   // would otherwise wait here for ever. A regular file ignores the flag.

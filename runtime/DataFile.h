@@ -12,12 +12,18 @@
 #include <cstdio>
 #include <string>
 
+struct stat;
+
 // Chooses, once at start-up, where "data/..." is opened from: the working
 // directory when it holds a data/ folder, else the folder of the running
 // executable when that one does (so build/demo runs from anywhere). The
 // paths themselves stay "data/...". False, with one line naming both places
 // in whyNot, when neither has one: every shader and image would fail after.
 bool findDataFolder(std::string& whyNot);
+
+// stat() of "data/..." where DataFile opens it from; false when it is not
+// there. Nothing is opened, so it is safe on a FIFO.
+bool statDataFile(const std::string& path, struct stat& info);
 
 class DataFile {
  public:

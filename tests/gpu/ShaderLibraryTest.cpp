@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -441,6 +442,65 @@ TEST_F(ShaderLibraryTest, RebuildKeepsTheOldProgramWhenTheNewOneFails) {
   unsigned char pixel[4] = {};
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   EXPECT_NEAR(pixel[0], 191, 1);
+}
+
+// A live rebuild: values set once (a sampler unit, a matrix, an array, an
+// integer vector, a float) pass to the new program, which takes the old one's
+// place in GL as well as its id; the old one is deleted.
+TEST_F(ShaderLibraryTest, RebuildCarriesTheOldProgramsUniformValuesAndPlace) {
+  const std::string fragment =
+      "uniform sampler2D colorMap;\n"
+      "uniform mat4 warp;\n"
+      "uniform float weights[3];\n"
+      "uniform ivec2 cells;\n"
+      "varying vec4 shade;\n"
+      "void main() { gl_FragColor = warp * shade * weights[0] * weights[2] + texture2D(colorMap, vec2(cells)) + TERM; }\n";
+  auto withTerm = [&](const char* term) {
+    std::string text = fragment;
+    text.replace(text.find("TERM"), 4, term);
+    return text;
+  };
+  dir->write("kept.frag", withTerm("vec4(0.0)"));
+  gShaders.loadProgram(7, "lit.vert", "kept.frag");
+  const GLuint old = gShaders.programs[7];
+  gShaders.useProgram(7);
+  const float warp[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
+  const float weights[3] = {0.25f, 0.5f, 0.75f};
+  glUniform1i(glGetUniformLocation(old, "colorMap"), 3);
+  glUniformMatrix4fv(glGetUniformLocation(old, "warp"), 1, GL_FALSE, warp);
+  glUniform1fv(glGetUniformLocation(old, "weights"), 3, weights);
+  glUniform2i(glGetUniformLocation(old, "cells"), 4, -9);
+  gShaders.setUniform1f("focus", 26.0f);
+
+  dir->write("kept.frag", withTerm("vec4(0.5)"));
+  ASSERT_EQ(gShaders.rebuildProgram(7), "");
+  const GLuint fresh = gShaders.programs[7];
+  ASSERT_NE(fresh, old);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(fresh)) << "the old one was in use";
+  EXPECT_EQ(glIsProgram(old), GL_FALSE);
+  GLint unit = -1, cells[2] = {};
+  glGetUniformiv(fresh, glGetUniformLocation(fresh, "colorMap"), &unit);
+  glGetUniformiv(fresh, glGetUniformLocation(fresh, "cells"), cells);
+  EXPECT_EQ(unit, 3);
+  EXPECT_EQ(cells[0], 4);
+  EXPECT_EQ(cells[1], -9);
+  float got[16] = {};
+  glGetUniformfv(fresh, glGetUniformLocation(fresh, "warp"), got);
+  EXPECT_TRUE(std::equal(got, got + 16, warp));
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "weights[" + std::to_string(i) + "]";
+    float w = -1.0f;
+    glGetUniformfv(fresh, glGetUniformLocation(fresh, name.c_str()), &w);
+    EXPECT_EQ(w, weights[i]) << name;
+  }
+  EXPECT_EQ(uniform1(7, "focus"), 26.0f);
+
+  // Another program in use stays in use.
+  gShaders.loadProgram(8, "lit.vert", "plain.frag");
+  gShaders.useProgram(8);
+  ASSERT_EQ(gShaders.rebuildProgram(7), "");
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[8]));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // A log longer than the buffer is cut at 511 characters: GL terminates it
