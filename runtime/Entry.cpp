@@ -14,9 +14,12 @@
 
 namespace {
 
-void GLAPIENTRY reportGLError(GLenum, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message,
+void GLAPIENTRY reportGLError(GLenum source, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message,
                               const void*) {
   if (type != GL_DEBUG_TYPE_ERROR) return;
+  // A shader that does not compile is no GL error: the shader library says
+  // so itself, with the file's name (and the studio's reload lives on).
+  if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
   std::string text = length >= 0 ? std::string(message, static_cast<size_t>(length)) : std::string(message);
   // One line per error, whatever the driver puts in its text.
   for (char& c : text)
@@ -39,8 +42,8 @@ void installGLErrorReport() {
   glDebugMessageCallback(reportGLError, nullptr);
 }
 
-void startProduction(bool playMusic, bool warmUp) {
-  initVideo();
+void startProduction(bool playMusic, bool warmUp, bool fullscreen) {
+  initVideo(fullscreen);
   initGLState();
   initGlew();
 #ifdef DEMO_GL_CHECKS

@@ -4,16 +4,17 @@
 // shaders' defines, the start-up script (its Demo stored in gDemo) and
 // Demo::prepare.
 // It does not run the loop itself (MainLoop does) and takes no settings from
-// outside: the two switches below exist for the capture, which muxes the
-// music into its file instead of playing it and draws into a framebuffer of
-// its own, which the warm-up must meet.
+// outside: the switches below exist for the capture, which muxes the music
+// into its file instead of playing it and draws into a framebuffer of its
+// own, which the warm-up must meet, and for the live demo's window.
 #pragma once
 
 // Returns with the Demo prepared and nothing of the first frame done. With
 // playMusic false the Demo makes no sound call at all (no device, no decode).
 // With warmUp, Demo::warmUp runs last (it changes no frame, only when
-// llvmpipe builds its shader variants).
-void startProduction(bool playMusic = true, bool warmUp = true);
+// llvmpipe builds its shader variants). With fullscreen false the show plays
+// in a 1024x768 window: the same frames.
+void startProduction(bool playMusic = true, bool warmUp = true, bool fullscreen = true);
 
 // Under DEMO_GL_CHECKS: every GL error is printed to stderr as one line
 // "GL error: ..." the moment it happens (KHR_debug, synchronous output). Mesa

@@ -55,7 +55,7 @@ int onLostDisplay(Display* display) {
 
 }  // namespace
 
-void initVideo() {
+void initVideo(bool fullscreen) {
   requireXDisplay();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
@@ -76,14 +76,16 @@ void initVideo() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   int bpp = info->vfmt->BitsPerPixel;
-  if (!SDL_SetVideoMode(WindowWidth, WindowHeight, bpp, SDL_OPENGL | SDL_FULLSCREEN)) {
+  if (!fullscreen) SDL_WM_SetCaption("Afterglow", "Afterglow");
+  if (!SDL_SetVideoMode(WindowWidth, WindowHeight, bpp, fullscreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL)) {
     fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
     exit(1);
   }
   // After the mode is set: both SDLs install handlers of their own while they
   // open the display, and Xlib keeps only the last one.
   XSetIOErrorHandler(onLostDisplay);
-  SDL_ShowCursor(SDL_DISABLE);
+  // In a window the pointer is the viewer's, to move it away or close it.
+  if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
 }
 
 void initGLState() {

@@ -26,6 +26,20 @@ ProcessResult capture(const std::vector<std::string>& options, double timeoutSec
 
 std::string sdl12CompatEnv() { return "LD_LIBRARY_PATH=" SDL12_COMPAT_DIR; }
 
+std::vector<SdlUnderTest> bothSdls() { return {{"classic SDL", {}}, {"sdl12-compat", {sdl12CompatEnv()}}}; }
+
+std::vector<std::string> withEnv(std::vector<std::string> env, const std::vector<std::string>& more) {
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
+Picture grabScreen(const PrivateDisplay& display, const std::string& png) {
+  ProcessResult r = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+                                "1024x768", "-i", display.name(), "-frames:v", "1", "-y", png});
+  if (r.exitCode != 0) return Picture();
+  return readPicture(png);
+}
+
 size_t countOf(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;

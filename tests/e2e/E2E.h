@@ -61,3 +61,18 @@ Picture readPicture(const std::string& path);  // width 0 when unreadable
 // into a child (the same binaries): "LD_LIBRARY_PATH=<its folder>", empty
 // folder where the build SDL is sdl12-compat already.
 std::string sdl12CompatEnv();
+
+// The two SDL 1.2 libraries every window test runs under, with what loads
+// each into a child.
+struct SdlUnderTest {
+  const char* name;
+  std::vector<std::string> env;
+};
+std::vector<SdlUnderTest> bothSdls();
+
+// env with more entries after it.
+std::vector<std::string> withEnv(std::vector<std::string> env, const std::vector<std::string>& more);
+
+// What the display shows now, the pointer left out; width 0 when the grab
+// fails. Written to `png` on the way, to look at when a test fails.
+Picture grabScreen(const PrivateDisplay& display, const std::string& png);

@@ -16,18 +16,6 @@
 
 namespace {
 
-struct Sdl {
-  const char* name;
-  std::vector<std::string> env;  // what loads it into a child
-};
-
-std::vector<Sdl> bothSdls() { return {{"classic SDL", {}}, {"sdl12-compat", {sdl12CompatEnv()}}}; }
-
-std::vector<std::string> with(std::vector<std::string> env, const std::vector<std::string>& more) {
-  env.insert(env.end(), more.begin(), more.end());
-  return env;
-}
-
 TEST(SdlCompat, TheLibraryPathLoadsSdl12CompatIntoThePrograms) {
   // Guards every run below and the *_sdl12compat suites: if the loader still
   // picked the classic library, they would all pass without testing anything.
@@ -48,12 +36,12 @@ TEST(SdlCompat, TheCaptureWritesTheSameStillsUnderBothSdls) {
   TempDir dir("sdlstills");
   std::vector<std::string> bytes[2];
   int k = 0;
-  for (const Sdl& sdl : bothSdls()) {
+  for (const SdlUnderTest& sdl : bothSdls()) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
     std::string out = dir / (k == 0 ? "classic" : "compat");
     ProcessResult r = runProcess({DEMO_CAPTURE_EXE, "--fps", "2", "--at", "10,23.5,51.4", "--png", out, "--quiet"},
-                                 with({display.env()}, sdl.env), BUILD_DIR, 300);
+                                 withEnv({display.env()}, sdl.env), BUILD_DIR, 300);
     ASSERT_TRUE(r.exited) << sdl.name << ": signal " << r.signal;
     ASSERT_EQ(r.exitCode, 0) << sdl.name << "\n" << r.err;
     EXPECT_EQ(r.err.find("GL error"), std::string::npos) << sdl.name << "\n" << r.err;
@@ -71,10 +59,7 @@ TEST(SdlCompat, TheCaptureWritesTheSameStillsUnderBothSdls) {
 // Bright pixels in the upper part of the picture, above where the loading bar
 // sits: none while loading, thousands once the show plays.
 int brightPixelsOnScreen(const PrivateDisplay& display, const std::string& png) {
-  ProcessResult r = runProcess({"/usr/bin/ffmpeg", "-v", "error", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                                display.name(), "-frames:v", "1", "-y", png});
-  if (r.exitCode != 0) return -1;
-  Picture p = readPicture(png);
+  Picture p = grabScreen(display, png);
   if (p.width != 1024) return -1;
   int n = 0;
   for (int y = 110; y < 330; ++y)
@@ -83,11 +68,11 @@ int brightPixelsOnScreen(const PrivateDisplay& display, const std::string& png) 
 }
 
 TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
-  for (const Sdl& sdl : bothSdls()) {
+  for (const SdlUnderTest& sdl : bothSdls()) {
     TempDir dir("sdlscreen");
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
-    Child demo({DEMO_EXE}, with({display.env(), "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}, sdl.env), BUILD_DIR);
+    Child demo({DEMO_EXE}, withEnv({display.env(), "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}, sdl.env), BUILD_DIR);
     int bright = 0;
     for (int i = 0; i < 120 && bright < 5000; ++i) {
       demo.keepReading(0.5);
@@ -106,13 +91,13 @@ TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
 }
 
 TEST(SdlCompat, ALostDisplayEndsTheDemoWithOneLineAndStatusOne) {
-  for (const Sdl& sdl : bothSdls()) {
+  for (const SdlUnderTest& sdl : bothSdls()) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
     // A copy: the server forgets its name when it stops.
     const std::string name = display.name();
     // The music line says prepare is done; the main loop is running after it.
-    Child demo({DEMO_EXE}, with({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env),
+    Child demo({DEMO_EXE}, withEnv({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env),
                BUILD_DIR);
     ASSERT_TRUE(demo.waitForStderr("Music off", 120)) << sdl.name << "\n" << demo.err();
     demo.keepReading(1.0);

@@ -1,0 +1,98 @@
+// The live demo's command line: what each option sets, which go together,
+// and the one-line reasons for the ones that do not; the music's sample frame
+// for a demo time and an offset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/DemoOptions.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, DemoOptions& o, std::string& error) {
+  args.insert(args.begin(), "demo");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  return parseDemoOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(DemoOptions, NoArgumentIsTheProduction) {
+  DemoOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({}, o, error)) << error;
+  EXPECT_FALSE(o.window || o.studio || o.help || o.paused || o.fullscreen || o.overlay || o.loop);
+  EXPECT_EQ(o.avOffsetMs, 0.0);
+}
+
+TEST(DemoOptions, StudioOptionsAreTaken) {
+  DemoOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--studio", "--from", "95.5", "--paused", "--fullscreen", "--av-offset", "-40", "--overlay",
+                     "--in", "90", "--out", "100.25", "--loop"},
+                    o, error))
+      << error;
+  EXPECT_TRUE(o.studio && o.paused && o.fullscreen && o.overlay && o.loop);
+  EXPECT_EQ(o.from, 95.5);
+  EXPECT_EQ(o.avOffsetMs, -40.0);
+  EXPECT_EQ(o.loopIn, 90.0);
+  EXPECT_EQ(o.loopOut, 100.25);
+  ASSERT_TRUE(parse({"--window", "--av-offset", "120"}, o, error)) << error;
+  EXPECT_TRUE(o.window);
+  EXPECT_FALSE(o.studio);
+  EXPECT_EQ(o.avOffsetMs, 120.0);
+}
+
+TEST(DemoOptions, BadCommandLinesSayWhyInOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--sutdio"}, "unknown option '--sutdio'"},
+      {{"--studio", "--from"}, "--from takes a demo time from 0 to below 180 s, not ''"},
+      {{"--studio", "--from", "180"}, "--from takes a demo time from 0 to below 180 s, not '180'"},
+      {{"--studio", "--from", "-1"}, "--from takes a demo time from 0 to below 180 s, not '-1'"},
+      {{"--studio", "--in", "12s"}, "--in takes a demo time from 0 to below 180 s, not '12s'"},
+      {{"--studio", "--av-offset", "nan"}, "--av-offset takes milliseconds from -60000 to 60000, not 'nan'"},
+      {{"--window", "--av-offset", "60001"}, "--av-offset takes milliseconds from -60000 to 60000, not '60001'"},
+      {{"--from", "10"}, "--from, --paused, --fullscreen, --overlay, --in, --out and --loop go with --studio"},
+      {{"--window", "--paused"}, "--from, --paused, --fullscreen, --overlay, --in, --out and --loop go with --studio"},
+      {{"--av-offset", "10"}, "--av-offset goes with --window or --studio"},
+      {{"--window", "--studio"}, "--window and --studio exclude each other (the studio is a window already)"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    DemoOptions o;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, o, error));
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
+TEST(DemoOptions, HelpWinsOverEverythingElse) {
+  DemoOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--from", "10", "--help"}, o, error)) << error;
+  EXPECT_TRUE(o.help);
+}
+
+TEST(DemoOptions, TheMusicFrameIsTheTimeToTheSampleLessTheOffset) {
+  struct Case {
+    double seconds, offsetMs;
+    int64_t frame;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, 0},
+      {30.0, 0.0, 1323000},
+      {30.0, 250.0, 1323000 - 11025},
+      {30.0, -250.0, 1323000 + 11025},
+      {0.0, 100.0, -4410},  // silence first
+      {1.0 / 44100 * 0.6, 0.0, 1},  // the nearest sample, not the one before
+  };
+  for (const Case& c : cases) EXPECT_EQ(musicFrameAt(c.seconds, c.offsetMs), c.frame) << c.seconds << " " << c.offsetMs;
+}
+
+}  // namespace
