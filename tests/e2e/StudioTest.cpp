@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -183,6 +184,17 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     demo.keepReading(1.0);
     EXPECT_TRUE(samePicture(grabScreen(display, png), still_)) << "the held frame moved";
 
+    // The overlay goes into the top band, over the finished frame: the
+    // picture between the bands stays the capture's.
+    key(display, "h");
+    const std::string withOverlay = dir / "overlay.png";
+    Picture over = grabUntil(demo, display, withOverlay, 10, [](const Picture& p) { return p.maxLevel(0, 0, 1024, 100) > 0; });
+    EXPECT_GT(over.maxLevel(0, 0, 1024, 100), 200) << "no overlay in " << withOverlay;
+    EXPECT_TRUE(std::equal(over.rgb.begin() + 100 * 1024 * 3, over.rgb.end(), still_.rgb.begin() + 100 * 1024 * 3))
+        << "the overlay reached the picture: see " << withOverlay;
+    key(display, "h");
+    EXPECT_TRUE(samePicture(grabUntil(demo, display, png, 10, isStill), still_)) << "H did not hide the overlay";
+
     // Forward in the running show, then back, which starts the program again
     // and replays from 0: the same frame as the first visit.
     key(display, "Right");
@@ -250,6 +262,44 @@ TEST_F(Studio, TheMusicStartsAtTheSeeksTimeShiftedByTheOffsetToTheSample) {
       ProcessResult r = demo.finish(30);
       EXPECT_EQ(r.exitCode, 0) << r.err;
     }
+}
+
+TEST_F(Studio, TheLoopMarkedWithKeysGoesBackToItsInMarkWithTheMusic) {
+  for (const SdlUnderTest& sdl : bothSdls()) {
+    SCOPED_TRACE(sdl.name);
+    TempDir dir("studioloop");
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    const std::string audio = dir / "device.raw", png = dir / "screen.png";
+    Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
+    ASSERT_TRUE(samePicture(grabUntil(demo, display, png, 120, [&](const Picture& p) { return samePicture(p, still_); }),
+                            still_))
+        << demo.err();
+    // In at the held frame, play, out a moment later, loop on: the show goes
+    // back to the in mark at once, which starts the program again (its sound
+    // device file starts afresh) and plays the music from there, to the
+    // sample.
+    key(display, "bracketleft");
+    key(display, "space");
+    demo.keepReading(1.5);
+    key(display, "bracketright");
+    key(display, "l");
+    size_t longest = 0;
+    bool restarted = false;
+    Heard heard;
+    for (double waited = 0; waited < 120 && !heard.found; waited += 0.25) {
+      demo.keepReading(0.25);
+      const std::vector<int16_t> device = deviceSamples(audio);
+      restarted = restarted || device.size() < longest;
+      longest = std::max(longest, device.size());
+      if (restarted) heard = musicFrom(device, *music_, startFrameAfterSeek(T, 0));
+    }
+    EXPECT_TRUE(restarted) << "the loop never went back";
+    EXPECT_TRUE(heard.found) << heard.why;
+    key(display, "Escape");
+    ProcessResult r = demo.finish(30);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
 }
 
 // Rewrites a file and puts its modification time back, so that only R can
