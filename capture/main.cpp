@@ -2,10 +2,12 @@
 // start-up order, script and Demo as the demo program, but the clock runs on
 // virtual ticks (frame n at n / fps seconds), so any moment can be captured at
 // any frame rate, and the same command always gives the same frames.
-// It does not play sound: the music is muxed into the video file instead.
-// This file only decides: options, the frame plan, the output checks and the
-// music, then one job in this process (CaptureJob) or several side by side
-// (JobRunner).
+// It does not play sound: the video carries the demo's own decode of the
+// music instead, read once here.
+// This file only decides: options, the frame plan (or one --segment part of
+// it), the output checks and the music, then one job in this process
+// (CaptureJob), several side by side (JobRunner), or the --join of parts
+// (SegmentJoin).
 // Trap: the show still ends the process through exit(0) inside Demo::render
 // once demo time passes 180 s; the files are finished in an atexit handler.
 #include <sys/prctl.h>
