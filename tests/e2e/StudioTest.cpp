@@ -8,7 +8,9 @@
 // - the music starts at the seek's time, to the sample, shifted by
 //   --av-offset;
 // - an edited shader shows after R and after saving; a broken one keeps the
-//   old program and the demo lives on.
+//   old program and the demo lives on;
+// - the overlay and a loop marked with keys;
+// - --window: the show in a titled window, with the pointer and the offset.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -163,6 +165,13 @@ class Studio : public ::testing::Test {
     ASSERT_EQ(still_.width, 1024) << "no capture still at " << T << " s:\n" << log_;
     ASSERT_TRUE(music_);
   }
+  static bool isStill(const Picture& p) { return samePicture(p, still_); }
+  // Grabs until the screen shows the capture's still (the start-up seek is
+  // done and the frame held) or two minutes have passed.
+  static bool reachesTheStill(Child& demo, const PrivateDisplay& display, const std::string& png) {
+    return isStill(grabUntil(demo, display, png, 120, isStill));
+  }
+
   static inline std::unique_ptr<TempDir> dir_;
   static inline std::string log_;
   static inline Picture still_;
@@ -177,12 +186,10 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     ASSERT_TRUE(display.ok());
     const std::string audio = dir / "device.raw", png = dir / "screen.png";
     Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
-    auto isStill = [&](const Picture& p) { return samePicture(p, still_); };
-    Picture held = grabUntil(demo, display, png, 120, isStill);
-    ASSERT_TRUE(samePicture(held, still_)) << "the held frame is not the capture's still at " << T
-                                           << " s: see " << png << "\n" << demo.err();
+    ASSERT_TRUE(reachesTheStill(demo, display, png))
+        << "the held frame is not the capture's still at " << T << " s: see " << png << "\n" << demo.err();
     demo.keepReading(1.0);
-    EXPECT_TRUE(samePicture(grabScreen(display, png), still_)) << "the held frame moved";
+    EXPECT_TRUE(isStill(grabScreen(display, png))) << "the held frame moved";
 
     // The overlay goes into the top band, over the finished frame: the
     // picture between the bands stays the capture's.
@@ -193,7 +200,7 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     EXPECT_TRUE(std::equal(over.rgb.begin() + 100 * 1024 * 3, over.rgb.end(), still_.rgb.begin() + 100 * 1024 * 3))
         << "the overlay reached the picture: see " << withOverlay;
     key(display, "h");
-    EXPECT_TRUE(samePicture(grabUntil(demo, display, png, 10, isStill), still_)) << "H did not hide the overlay";
+    EXPECT_TRUE(isStill(grabUntil(demo, display, png, 10, isStill))) << "H did not hide the overlay";
 
     // Forward in the running show, then back, which starts the program again
     // and replays from 0: the same frame as the first visit.
@@ -207,7 +214,7 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     });
     EXPECT_FALSE(isStill(later)) << "Right did not move the picture";
     key(display, "Left");
-    EXPECT_TRUE(samePicture(grabUntil(demo, display, png, 120, isStill), still_))
+    EXPECT_TRUE(reachesTheStill(demo, display, png))
         << "the seek back to " << T << " s shows another frame: see " << png << "\n" << demo.err();
     demo.keepReading(1.0);
     std::vector<int16_t> device = deviceSamples(audio);
@@ -272,9 +279,7 @@ TEST_F(Studio, TheLoopMarkedWithKeysGoesBackToItsInMarkWithTheMusic) {
     ASSERT_TRUE(display.ok());
     const std::string audio = dir / "device.raw", png = dir / "screen.png";
     Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
-    ASSERT_TRUE(samePicture(grabUntil(demo, display, png, 120, [&](const Picture& p) { return samePicture(p, still_); }),
-                            still_))
-        << demo.err();
+    ASSERT_TRUE(reachesTheStill(demo, display, png)) << demo.err();
     // In at the held frame, play, out a moment later, loop on: the show goes
     // back to the in mark at once, which starts the program again (its sound
     // device file starts afresh) and plays the music from there, to the
@@ -348,14 +353,12 @@ TEST_F(Studio, AnEditedShaderShowsAfterRAndAfterSavingAndABrokenOneKeepsTheOldPr
     const std::string vertex = dir / "data/shaders/simple.vert";
     Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"},
                withEnv({display.env(), "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}, sdl.env), dir.path());
-    ASSERT_TRUE(samePicture(grabUntil(demo, display, png, 120, [&](const Picture& p) { return samePicture(p, still_); }),
-                            still_))
-        << demo.err();
+    ASSERT_TRUE(reachesTheStill(demo, display, png)) << demo.err();
 
     // The composite writes black: only R can tell, the file looks untouched.
     rewriteUnnoticed(dof, replaced(original, "gl_FragColor = vec4(c, 1.0);", "gl_FragColor = vec4(c*0.,1);"));
     demo.keepReading(1.5);
-    EXPECT_TRUE(samePicture(grabScreen(display, png), still_)) << "reloaded without R";
+    EXPECT_TRUE(isStill(grabScreen(display, png))) << "reloaded without R";
     const std::string reload = "Shader reload (";
     key(display, "r");
     ASSERT_TRUE(waitForAnother(demo, "Shader reload (every file)", 0, 30)) << demo.err();
@@ -408,13 +411,17 @@ TEST_F(Studio, AnEditedShaderShowsAfterRAndAfterSavingAndABrokenOneKeepsTheOldPr
 }
 
 TEST(StudioWindow, TheWindowOptionPlaysTheShowInATitledWindowWithThePointerAndEscapeEndsIt) {
+  std::string why;
+  std::unique_ptr<Sound> music(Sound::decode(BUILD_DIR "/data/music.mp3", &why));
+  ASSERT_TRUE(music) << why;
   for (const SdlUnderTest& sdl : bothSdls()) {
     SCOPED_TRACE(sdl.name);
     TempDir dir("window");
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
-    Child demo({DEMO_EXE, "--window"}, withEnv({display.env(), "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}, sdl.env),
-               BUILD_DIR);
+    // The music 250 ms earlier than the picture: it starts 11,025 frames in.
+    const std::string audio = dir / "device.raw";
+    Child demo({DEMO_EXE, "--window", "--av-offset", "-250"}, studioEnv(display, sdl, audio), BUILD_DIR);
     // The loading bar, then the show: bright pixels above the bar's row.
     Picture p;
     for (int i = 0; i < 120; ++i) {
@@ -428,6 +435,8 @@ TEST(StudioWindow, TheWindowOptionPlaysTheShowInATitledWindowWithThePointerAndEs
     EXPECT_NE(found.out.find("Geometry: 1024x768"), std::string::npos) << found.out << found.err;
     // A window leaves the pointer to the viewer; the full screen hides it.
     EXPECT_GT(visibleCursorPixels(display.name(), 512, 384), 0);
+    const Heard heard = musicFrom(deviceSamples(audio), *music, 11025);
+    EXPECT_TRUE(heard.found) << heard.why;
     key(display, "Escape");
     ProcessResult r = demo.finish(30);
     ASSERT_TRUE(r.exited) << "signal " << r.signal;
