@@ -65,6 +65,11 @@ inline double wallMs() { return nowMs(CLOCK_MONOTONIC); }
 // The calling thread only: llvmpipe's rasteriser threads and the time spent
 // blocked on them are not in it.
 inline double cpuMs() { return nowMs(CLOCK_THREAD_CPUTIME_ID); }
+// Every thread of the process, the rasteriser's included: the work a frame
+// costs whatever else the machine runs. On a machine shared with others'
+// builds the wall clock mostly measures how long the threads waited for a
+// core; this does not.
+inline double processCpuMs() { return nowMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // The 1-, 5- and 15-minute load averages, as uptime prints them.
 inline void printLoadAverage(const char* when) {
@@ -95,6 +100,7 @@ struct ShowFrame {
   bool last = false;   // the last frame playShow plays
   double updateMs = 0.0, frameMs = 0.0;  // wall: the update alone; update to glFinish after the swap
   double cpuMs = 0.0, swapCpuMs = 0.0;   // main thread's CPU: update and render; the swap
+  double processCpuMs = 0.0;             // every thread's CPU, update to glFinish
 };
 
 // Plays the started show frame by frame while the grid time is below endMs:
@@ -108,6 +114,7 @@ void playShow(double endMs, BeforeSwap beforeSwap, After after) {
     f.n = n;
     f.time = gClock->time;
     const double begin = wallMs();
+    const double process0 = processCpuMs();
     double cpu0 = cpuMs();
     gDemo->update();
     f.updateMs = wallMs() - begin;
@@ -121,6 +128,7 @@ void playShow(double endMs, BeforeSwap beforeSwap, After after) {
     f.swapCpuMs = cpuMs() - cpu0;
     glFinish();
     f.frameMs = wallMs() - begin;
+    f.processCpuMs = processCpuMs() - process0;
     after(static_cast<const ShowFrame&>(f));
   }
 }

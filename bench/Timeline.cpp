@@ -48,6 +48,8 @@ struct Sample {
   double time = 0;
   double frame = 0, updateMs = 0, cpu = 0, swapCpu = 0;
   double chain = 0, passChain = 0, floor = 0;
+  // The same four in every thread's CPU time.
+  double frameCpu = 0, chainCpu = 0, passChainCpu = 0, floorCpu = 0;
 };
 
 unsigned hashWindow() {
@@ -118,17 +120,25 @@ void BM_Timeline(benchmark::State& state) {
       s.cpu = f.cpuMs;
       s.swapCpu = f.swapCpuMs;
       s.frame = f.frameMs;
+      s.frameCpu = f.processCpuMs;
       const DemoClock& during = f.during;
       if (every > 0 && f.n % static_cast<uint64_t>(every) == static_cast<uint64_t>(every - 1)) {
+        double c0 = processCpuMs();
         s.chain = timePostChain();
+        s.chainCpu = processCpuMs() - c0;
         {
           trivial::ProgramSwap swap(passThrough, trivial::PostChainPrograms);
+          c0 = processCpuMs();
           s.passChain = timePostChain();
+          s.passChainCpu = processCpuMs() - c0;
         }
+        c0 = processCpuMs();
         s.floor = s.updateMs + timeRedraw(during, [&floorPrograms](auto draw) {
           trivial::ProgramSwap swap(floorPrograms);
           draw();
         });
+        // The update is not redrawn: its CPU is the main thread's alone.
+        s.floorCpu = processCpuMs() - c0 + s.updateMs;
       }
       perSection[sectionAt(f.time)].push_back(s);
       all.push_back(s);
@@ -141,53 +151,82 @@ void BM_Timeline(benchmark::State& state) {
          threads ? threads : "default");
   printf("ms; cpu = main thread's CPU for update + render (p50, p90), swap = its CPU in the swap;\n"
          "chain = production post chain alone, pass = pass-through chain, floor = frame with trivial programs\n");
-  printf("%-7s %-31s %5s %7s %6s %6s | %5s %5s %5s | %6s %6s %6s | %5s %5s %5s %5s\n", "from s", "section", "n",
-         "median", "p90", "worst", "cpu", "p90", "swap", "chain", "pass", "floor", "f/pas", "w/pas", "f/flr", "c/pas");
-  double worstSectionToPass = 0.0, worstSectionToFloor = 0.0;
-  for (int i = 0; i < SectionCount; ++i) {
-    if (perSection[i].empty()) continue;
-    char from[16];
-    snprintf(from, sizeof from, "%.2f", Sections[i].start);
-    const Summary m = summarise(perSection[i]);
-    if (m.passChain > 0) worstSectionToPass = std::max(worstSectionToPass, m.median / m.passChain);
-    if (m.floor > 0) worstSectionToFloor = std::max(worstSectionToFloor, m.median / m.floor);
-    printRow(from, Sections[i].what, m);
-    char name[32];
-    snprintf(name, sizeof name, "s%02d_median_ms", i + 1);
-    state.counters[name] = m.median;
+  // The same tables twice: on the wall clock, and in every thread's CPU
+  // (the frame's columns then hold its CPU; cpu and swap stay the main
+  // thread's), which the load of a shared machine hardly moves.
+  auto report = [&](const std::vector<Sample>* sections, const std::vector<Sample>& all, bool wall) {
+    const std::vector<Sample>* perSection = sections;
+    printf("%-7s %-31s %5s %7s %6s %6s | %5s %5s %5s | %6s %6s %6s | %5s %5s %5s %5s\n", "from s", "section", "n",
+           "median", "p90", "worst", "cpu", "p90", "swap", "chain", "pass", "floor", "f/pas", "w/pas", "f/flr", "c/pas");
+    double worstSectionToPass = 0.0, worstSectionToFloor = 0.0;
+    for (int i = 0; i < SectionCount; ++i) {
+      if (perSection[i].empty()) continue;
+      char from[16];
+      snprintf(from, sizeof from, "%.2f", Sections[i].start);
+      const Summary m = summarise(perSection[i]);
+      if (m.passChain > 0) worstSectionToPass = std::max(worstSectionToPass, m.median / m.passChain);
+      if (m.floor > 0) worstSectionToFloor = std::max(worstSectionToFloor, m.median / m.floor);
+      printRow(from, Sections[i].what, m);
+      if (wall) {
+        char name[32];
+        snprintf(name, sizeof name, "s%02d_median_ms", i + 1);
+        state.counters[name] = m.median;
+      }
+    }
+    const Summary whole = summarise(all);
+    printRow("all", "whole show", whole);
+    if (wall) printf("update alone (wall, median): %.2f ms\n", whole.update);
+    // The first frames of a scene also pay llvmpipe's compile of each new
+    // shader variant; the slowest few say whether a worst frame is that.
+    std::vector<Sample> slowest = all;
+    std::sort(slowest.begin(), slowest.end(), [](const Sample& a, const Sample& b) { return a.frame > b.frame; });
+    printf("slowest frames:");
+    for (size_t i = 0; i < slowest.size() && i < 6; ++i) printf(" %.1f ms at %.2f s;", slowest[i].frame, slowest[i].time);
+    printf("\nfirst frame: %.1f ms\n", all.empty() ? 0.0 : all.front().frame);
+    if (checksum && wall) printf("last frame hash: %08x\n", lastHash);
+    if (whole.passChain > 0) {
+      std::vector<double> frames;
+      for (const Sample& s : all) frames.push_back(s.frame);
+      const auto line = [](const char* what, double value, double limit) {
+        printf("  %-52s %6.2f  (<= %.2f: %s)\n", what, value, limit, value <= limit ? "holds" : "misses");
+      };
+      const double opening = perSection[0].empty() ? 0.0 : summarise(perSection[0]).median;
+      printf("against the targets (%s):\n", wall ? "wall clock" : "every thread's CPU");
+      // What no shader work can go below: every program trivial.
+      line("whole-show median frame / show floor", whole.median / whole.floor, 1.25);
+      line("highest section median / show floor", worstSectionToFloor, 1.35);
+      line("production post chain / pass-through chain", whole.chain / whole.passChain, 1.25);
+      line("worst frame / median frame (first frame included)", whole.worst / whole.median, 3.0);
+      line("opening section median / whole-show median", opening / whole.median, 1.35);
+      if (wall) line("main-thread CPU per frame, median ms", whole.cpu, 5.0);
+      printf("  %-52s %6.2f\n", "(show floor / pass-through chain)", whole.floor / whole.passChain);
+      printf("  %-52s %6.2f\n", "(median frame / pass-through chain)", whole.median / whole.passChain);
+      printf("  %-52s %6.2f\n", "(highest section median / pass-through chain)", worstSectionToPass);
+      printf("  %-52s %6.2f\n", "(p99 frame / median frame)", percentile(frames, 0.99) / whole.median);
+    }
+  };
+  printf("wall ms:\n");
+  report(perSection, all, true);
+  std::vector<Sample> perSectionCpu[SectionCount], allCpu;
+  for (int i = 0; i < SectionCount; ++i)
+    for (Sample s : perSection[i]) {
+      s.frame = s.frameCpu;
+      s.chain = s.chainCpu;
+      s.passChain = s.passChainCpu;
+      s.floor = s.floorCpu;
+      perSectionCpu[i].push_back(s);
+    }
+  for (Sample s : all) {
+    s.frame = s.frameCpu;
+    s.chain = s.chainCpu;
+    s.passChain = s.passChainCpu;
+    s.floor = s.floorCpu;
+    allCpu.push_back(s);
   }
-  const Summary whole = summarise(all);
-  printRow("all", "whole show", whole);
-  printf("update alone (wall, median): %.2f ms\n", whole.update);
-  // The first frames of a scene also pay llvmpipe's compile of each new
-  // shader variant; the slowest few say whether a worst frame is that.
-  std::vector<Sample> slowest = all;
-  std::sort(slowest.begin(), slowest.end(), [](const Sample& a, const Sample& b) { return a.frame > b.frame; });
-  printf("slowest frames:");
-  for (size_t i = 0; i < slowest.size() && i < 6; ++i) printf(" %.1f ms at %.2f s;", slowest[i].frame, slowest[i].time);
-  printf("\nfirst frame: %.1f ms\n", all.empty() ? 0.0 : all.front().frame);
-  if (checksum) printf("last frame hash: %08x\n", lastHash);
-  if (whole.passChain > 0) {
-    std::vector<double> frames;
-    for (const Sample& s : all) frames.push_back(s.frame);
-    const auto line = [](const char* what, double value, double limit) {
-      printf("  %-52s %6.2f  (<= %.2f: %s)\n", what, value, limit, value <= limit ? "holds" : "misses");
-    };
-    const double opening = perSection[0].empty() ? 0.0 : summarise(perSection[0]).median;
-    printf("against the targets:\n");
-    // What no shader work can go below: every program trivial.
-    line("whole-show median frame / show floor", whole.median / whole.floor, 1.25);
-    line("highest section median / show floor", worstSectionToFloor, 1.35);
-    line("production post chain / pass-through chain", whole.chain / whole.passChain, 1.25);
-    line("worst frame / median frame (first frame included)", whole.worst / whole.median, 3.0);
-    line("opening section median / whole-show median", opening / whole.median, 1.35);
-    line("main-thread CPU per frame, median ms", whole.cpu, 5.0);
-    printf("  %-52s %6.2f\n", "(show floor / pass-through chain)", whole.floor / whole.passChain);
-    printf("  %-52s %6.2f\n", "(median frame / pass-through chain)", whole.median / whole.passChain);
-    printf("  %-52s %6.2f\n", "(highest section median / pass-through chain)", worstSectionToPass);
-    printf("  %-52s %6.2f\n", "(p99 frame / median frame)", percentile(frames, 0.99) / whole.median);
-  }
+  printf("\nEvery thread's CPU ms per frame (llvmpipe's rasteriser threads included):\n");
+  report(perSectionCpu, allCpu, false);
   printf("\n");
+  const Summary whole = summarise(all);
   state.counters["frame_median_ms"] = whole.median;
   state.counters["pass_chain_median_ms"] = whole.passChain;
   state.counters["floor_median_ms"] = whole.floor;
