@@ -52,11 +52,17 @@ std::vector<std::string> encoderArguments(const std::string& file, bool withAudi
     // The matrix is chosen in the scaler, not left to -pix_fmt, whose
     // automatic conversion uses BT.601. bitexact keeps swscale off its
     // CPU-specific paths, so a part rendered on another machine converts
-    // the same pixels to the same bytes.
+    // the same pixels to the same bytes. setparams marks the frames with
+    // the whole BT.709 description: FFmpeg 7 takes the stream's from the
+    // frames, where the scaler sets only matrix and range, and the output
+    // options alone then leave primaries and transfer "unknown".
     // veryfast: x264's medium took a quarter of a whole-show capture's CPU
     // (62 ms a frame, beside about 150 for rendering); veryfast takes 26, at
     // 0.4 dB less PSNR (42.1 dB) and a tenth more bytes at this CRF.
-    args = {"-vf", "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+bitexact", "-c:v", "libx264",
+    args = {"-vf",
+            "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+bitexact,"
+            "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709:range=tv",
+            "-c:v", "libx264",
             "-preset", "veryfast", "-crf", std::to_string(crf), "-pix_fmt", "yuv420p", "-colorspace", "bt709",
             "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
     if (withAudio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
