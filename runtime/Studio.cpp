@@ -38,7 +38,9 @@ const double BarSeconds = 4.0 * 60.0 / 130.0;
 // the show's end, or the clock's advance ends the process.
 const double LatestTarget = DemoEndTime - 3.0 / SeekFps;
 const uint32_t ShaderPollMs = 250;
-const uint32_t ProgressEveryMs = 100;
+// Each progress frame shows the held picture and swaps: 3 MB to the X server,
+// some 10 ms under load. Four a second cost the seek a few per cent.
+const uint32_t ProgressEveryMs = 250;
 const uint32_t PausedFrameMs = 30;
 const uint32_t FpsWindowMs = 500;
 
