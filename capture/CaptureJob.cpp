@@ -83,7 +83,7 @@ void finishCapture() {
   if (gFailed) _exit(1);
   // A job's parent speaks for the whole capture.
   if (gOutputs.progressFd >= 0) return;
-  reportWritten(gWritten, gInterrupted, gLastTime, gOutputs.videoFile, gOutputs.pngDir);
+  reportWritten(gWritten, gInterrupted, gLastTime, gOutputs.videoFile, gOutputs.pngDir, gOutputs.quiet);
 }
 
 [[noreturn]] void fail(const std::string& message) {

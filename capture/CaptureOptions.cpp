@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "capture/ContactSheet.h"
 #include "runtime/DemoClock.h"
 
 const char* const CaptureUsage =
@@ -102,6 +103,7 @@ std::string folderOf(const std::string& file) {
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
   bool spanGiven = false, everyGiven = false, sizeGiven = false, crfGiven = false, fpsGiven = false;
+  const char* everyText = "";
   static const char* const valued[] = {"--fps",  "--from",  "--to",         "--at",         "--png",
                                        "--video", "--jobs", "--sheet",      "--every",      "--job",
                                        "--progress-fd",     "--segment-file", "--job-frames", "--segment", "--size", "--crf", "--join"};
@@ -214,6 +216,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
         fpsGiven = true;
       } else if (arg == "--every") {
         o.every = v;
+        everyText = value;
         everyGiven = true;
       } else {
         (arg == "--from" ? o.from : o.to) = v;
@@ -273,8 +276,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       error = "--sheet needs a file ending in .png";
       return false;
     }
-    if (!(o.every > 0.0 && o.every < DemoEndTime)) {
-      error = "--every takes seconds above 0 and below 180";
+    // 1,800 stills at most: closer ones would repeat their labels, and
+    // 1e-300 would plan more stills than memory holds numbers.
+    if (!(o.every >= MinSheetEvery && o.every < DemoEndTime)) {
+      error = "--every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not " + std::string(everyText);
       return false;
     }
     return true;

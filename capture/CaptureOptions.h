@@ -25,7 +25,8 @@ struct CaptureOptions {
   // A contact sheet of stills every `every` seconds instead of frames.
   std::string sheetFile;
   double every = 6.0;
-  bool quiet = false;  // no progress bar
+  // Nothing on success: no progress, no summary, no render-target lines.
+  bool quiet = false;
   bool help = false;   // --help: the usage on stdout, nothing else
   // The frames written (--size): 1024x768 as drawn, or the picture between
   // the letterbox bands scaled to fit (FrameScaler).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "capture/CaptureOptions.h"
 #include "runtime/DemoClock.h"
@@ -15,6 +16,17 @@ namespace {
 // Measured on llvmpipe: about 1 to 3 ms against 100 to 500 ms for a frame
 // drawn, read back and encoded by one of several jobs.
 const double SeekCost = 0.01;
+
+// A time as the user would have typed it.
+std::string shortest(double t) {
+  char text[64];
+  snprintf(text, sizeof text, "%.17g", t);
+  for (int digits = 1; digits <= 17; ++digits) {
+    snprintf(text, sizeof text, "%.*g", digits, t);
+    if (strtod(text, nullptr) == t) break;
+  }
+  return text;
+}
 
 std::string stillName(double t) {
   char name[64];
@@ -109,8 +121,23 @@ bool planCapture(const CaptureOptions& o, int jobs, bool jobsGiven, CapturePlan&
   snprintf(rate, sizeof rate, "%g", o.fps);
   if (plan.stills) {
     for (double t : stillTimes) {
+      const std::string name = stillName(t);
+      if (o.sheetFile.empty()) {
+        // The name rounds to the millisecond: it must still be a time the
+        // show has, and each name one file, counted once.
+        if (name == stillName(DemoEndTime)) {
+          error = "--at " + shortest(t) + " would be named " + name + ", the show's end: give times below 179.9995";
+          return false;
+        }
+        if (!plan.stillList.empty() && plan.stillList.back().name == name) {
+          if (plan.stillList.back().time == t) continue;
+          error = "--at " + shortest(plan.stillList.back().time) + " and " + shortest(t) + " would both be named " +
+                  name + ": give times at least 1 ms apart";
+          return false;
+        }
+      }
       uint64_t frame = std::min(nearestFrame(o.fps, t), plan.showLastFrame);
-      plan.stillList.push_back(PlannedStill{t, frame, stillName(t)});
+      plan.stillList.push_back(PlannedStill{t, frame, name});
     }
     plan.planned = static_cast<long>(plan.stillList.size());
   } else {

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 void reportWritten(long written, bool stopped, double stoppedAt, const std::string& videoFile,
-                   const std::string& pngDir) {
+                   const std::string& pngDir, bool quiet) {
   if (stopped) fprintf(stderr, "demo-capture: stopped at %.2f s after %ld frames\n", stoppedAt, written);
+  if (quiet && !stopped) return;
   if (!videoFile.empty() && written > 0)
     fprintf(stderr, "demo-capture: wrote %ld frames to %s\n", written, videoFile.c_str());
   if (!pngDir.empty()) fprintf(stderr, "demo-capture: wrote %ld PNG files to %s\n", written, pngDir.c_str());

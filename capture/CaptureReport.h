@@ -8,5 +8,6 @@
 
 // `written` frames (or stills) went to `videoFile` and/or `pngDir` (either
 // empty for none); `stopped` prints where a stop left the show first.
+// Quiet, a run that did all it was asked says nothing; a stop is still told.
 void reportWritten(long written, bool stopped, double stoppedAt, const std::string& videoFile,
-                   const std::string& pngDir);
+                   const std::string& pngDir, bool quiet);

@@ -61,59 +61,102 @@ std::string sheetLabel(double t) {
   return text;
 }
 
+namespace {
+
+struct SheetLayout {
+  int tileW = 0, tileH = 0, rows = 0, width = 0, height = 0;
+  int cellH() const { return tileH + LabelHeight + Margin; }
+};
+
+SheetLayout layoutFor(int stillWidth, int stillHeight, size_t count) {
+  SheetLayout l;
+  l.tileW = stillWidth / Shrink;
+  l.tileH = (stillHeight - 2 * LetterboxRows) / Shrink;
+  l.rows = static_cast<int>((count + Columns - 1) / Columns);
+  l.width = Margin + Columns * (l.tileW + Margin);
+  l.height = Margin + l.rows * l.cellH();
+  return l;
+}
+
+// Still i's tile and label, drawn into `p` with the tile's top at y0.
+void drawTile(RgbPicture& p, const SheetLayout& l, size_t i, int y0, const RgbPicture& s, const std::string* label) {
+  const int x0 = Margin + static_cast<int>(i % Columns) * (l.tileW + Margin);
+  for (int y = 0; y < l.tileH; ++y)
+    for (int x = 0; x < l.tileW; ++x) {
+      // A box filter over the Shrink x Shrink block: no aliasing sparkle
+      // from the final pass's grain.
+      int sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < Shrink; ++dy)
+        for (int dx = 0; dx < Shrink; ++dx) {
+          const uint8_t* q = &s.rgb[(static_cast<size_t>(LetterboxRows + y * Shrink + dy) * s.width + x * Shrink + dx) * 3];
+          for (int c = 0; c < 3; ++c) sum[c] += q[c];
+        }
+      uint8_t* q = &p.rgb[(static_cast<size_t>(y0 + y) * p.width + x0 + x) * 3];
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(sum[c] / (Shrink * Shrink));
+    }
+  if (label) drawText(p, x0 + 2, y0 + l.tileH + 4, *label);
+}
+
+}  // namespace
+
 RgbPicture composeContactSheet(const std::vector<RgbPicture>& stills, const std::vector<std::string>& labels) {
   RgbPicture sheet;
   if (stills.empty()) return sheet;
-  const int sourceW = stills[0].width, sourceH = stills[0].height - 2 * LetterboxRows;
-  const int tileW = sourceW / Shrink, tileH = sourceH / Shrink;
-  const int rows = (static_cast<int>(stills.size()) + Columns - 1) / Columns;
-  sheet.width = Margin + Columns * (tileW + Margin);
-  sheet.height = Margin + rows * (tileH + LabelHeight + Margin);
+  const SheetLayout l = layoutFor(stills[0].width, stills[0].height, stills.size());
+  sheet.width = l.width;
+  sheet.height = l.height;
   sheet.rgb.assign(static_cast<size_t>(sheet.width) * sheet.height * 3, 24);
-  for (size_t i = 0; i < stills.size(); ++i) {
-    const RgbPicture& s = stills[i];
-    const int x0 = Margin + static_cast<int>(i % Columns) * (tileW + Margin);
-    const int y0 = Margin + static_cast<int>(i / Columns) * (tileH + LabelHeight + Margin);
-    for (int y = 0; y < tileH; ++y)
-      for (int x = 0; x < tileW; ++x) {
-        // A box filter over the Shrink x Shrink block: no aliasing sparkle
-        // from the final pass's grain.
-        int sum[3] = {0, 0, 0};
-        for (int dy = 0; dy < Shrink; ++dy)
-          for (int dx = 0; dx < Shrink; ++dx) {
-            const uint8_t* p =
-                &s.rgb[(static_cast<size_t>(LetterboxRows + y * Shrink + dy) * s.width + x * Shrink + dx) * 3];
-            for (int c = 0; c < 3; ++c) sum[c] += p[c];
-          }
-        uint8_t* q = &sheet.rgb[(static_cast<size_t>(y0 + y) * sheet.width + x0 + x) * 3];
-        for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(sum[c] / (Shrink * Shrink));
-      }
-    if (i < labels.size()) drawText(sheet, x0 + 2, y0 + tileH + 4, labels[i]);
-  }
+  for (size_t i = 0; i < stills.size(); ++i)
+    drawTile(sheet, l, i, Margin + static_cast<int>(i / Columns) * l.cellH(), stills[i],
+             i < labels.size() ? &labels[i] : nullptr);
   return sheet;
 }
 
 bool writeContactSheet(const CapturePlan& plan, const std::string& folder, const std::string& file,
                        std::string& error) {
-  std::vector<RgbPicture> stills(plan.stillList.size());
-  std::vector<std::string> labels;
-  for (size_t i = 0; i < plan.stillList.size(); ++i) {
+  const size_t count = plan.stillList.size();
+  RgbPicture still;
+  auto readStill = [&](size_t i, int width, int height) {
     const std::string path = folder + "/" + plan.stillList[i].name;
-    if (!readPngFile(path, stills[i].width, stills[i].height, stills[i].rgb) || stills[i].width != stills[0].width || stills[i].height != stills[0].height ||
-        stills[i].height <= 2 * LetterboxRows) {
+    if (!readPngFile(path, still.width, still.height, still.rgb) || still.height <= 2 * LetterboxRows ||
+        (width && (still.width != width || still.height != height))) {
       error = "cannot read the still " + path + " for the contact sheet";
       return false;
     }
-    labels.push_back(sheetLabel(plan.stillList[i].time));
-  }
-  RgbPicture sheet = composeContactSheet(stills, labels);
-  const std::string part = folder + "/sheet.png";
-  if (!writePngFile(part, sheet.width, sheet.height, sheet.rgb)) {
-    error = "cannot write " + part + ": " + strerror(errno);
+    return true;
+  };
+  if (count == 0 || !readStill(0, 0, 0)) {
+    if (count == 0) error = "no still for the contact sheet";
     return false;
   }
-  if (rename(part.c_str(), file.c_str()) != 0) {
-    error = "cannot move the contact sheet to " + file + ": " + strerror(errno);
+  const int stillW = still.width, stillH = still.height;
+  const SheetLayout l = layoutFor(stillW, stillH, count);
+  // One row of tiles with their labels and the margin under them.
+  RgbPicture band;
+  band.width = l.width;
+  band.height = l.cellH();
+  const std::vector<uint8_t> background(static_cast<size_t>(l.width) * 3, 24);
+  int bandRow = -1;
+  bool failed = false;
+  auto row = [&](int y) -> const uint8_t* {
+    if (y < Margin) return background.data();
+    const int r = (y - Margin) / l.cellH();
+    if (r != bandRow) {
+      band.rgb.assign(static_cast<size_t>(band.width) * band.height * 3, 24);
+      for (size_t i = static_cast<size_t>(r) * Columns; i < count && i < static_cast<size_t>(r + 1) * Columns; ++i) {
+        if (i > 0 && !readStill(i, stillW, stillH)) {
+          failed = true;
+          return nullptr;
+        }
+        const std::string label = sheetLabel(plan.stillList[i].time);
+        drawTile(band, l, i, 0, still, &label);
+      }
+      bandRow = r;
+    }
+    return &band.rgb[static_cast<size_t>((y - Margin) % l.cellH()) * band.width * 3];
+  };
+  if (!writePngFile(file, l.width, l.height, row)) {
+    if (!failed) error = "cannot write " + file + ": " + strerror(errno);
     return false;
   }
   return true;

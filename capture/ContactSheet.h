@@ -1,7 +1,9 @@
 // The contact sheet: the show at a glance, one picture holding a grid of
 // stills, each cut to the picture between the letterbox bands, shrunk to a
 // quarter and labelled with its demo time in a small built-in pixel font.
-// It composes and writes; the stills come from the capture jobs.
+// It composes and writes; the stills come from the capture jobs. The file is
+// written one row of tiles at a time, each still read, shrunk and dropped in
+// turn, so memory does not grow with the number of stills.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,11 @@ RgbPicture composeContactSheet(const std::vector<RgbPicture>& stills, const std:
 // The label of a still at demo time t.
 std::string sheetLabel(double t);
 
+// The closest spacing of a sheet's stills: its labels tell tenths of a
+// second apart, and no more.
+const double MinSheetEvery = 0.1;
+
 // Reads the plan's stills from `folder`, composes them and writes `file`
-// (through a temporary name beside it, so a failure leaves no half file).
+// (through a hidden name beside it, so a failure leaves no half file).
 bool writeContactSheet(const CapturePlan& plan, const std::string& folder, const std::string& file,
                        std::string& error);

@@ -101,8 +101,9 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
       cleanUp();
       return 1;
     }
-    fprintf(stderr, "demo-capture: wrote the contact sheet of %zu stills to %s\n", plan.stillList.size(),
-            o.sheetFile.c_str());
+    if (!o.quiet)
+      fprintf(stderr, "demo-capture: wrote the contact sheet of %zu stills to %s\n", plan.stillList.size(),
+              o.sheetFile.c_str());
   }
   cleanUp();
 
@@ -112,6 +113,6 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
     const uint64_t next = plan.stills ? 0 : plan.firstWritten + static_cast<uint64_t>(frames);
     stoppedAt = next < times.size() ? times[next] : times.back();
   }
-  reportWritten(plan.stills ? done : frames, gStop, stoppedAt, o.videoFile, o.pngDir);
+  reportWritten(plan.stills ? done : frames, gStop, stoppedAt, o.videoFile, o.pngDir, o.quiet);
   return status;
 }

@@ -1,21 +1,39 @@
 #include "capture/PngFile.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
-bool writePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-  if (rgb.size() != static_cast<size_t>(width) * height * 3) return false;
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+// libpng's default handlers print "libpng error: Write Error" and the like;
+// the caller prints the one line, from errno.
+void onPngError(png_structp png, png_const_charp) { longjmp(png_jmpbuf(png), 1); }
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Short and fixed in length whatever the final name, so a name that fits
+// its folder always has a hidden twin that fits too.
+std::string hiddenNameBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  return folder + ".demo-capture-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".png";
+}
+
+bool encode(FILE* f, int width, int height, const std::function<const uint8_t*(int)>& row) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
+    const int saved = errno;
     png_destroy_write_struct(&png, &info);
-    fclose(f);
+    errno = saved ? saved : EIO;
     return false;
   }
   png_init_io(png, f);
@@ -30,10 +48,62 @@ bool writePngFile(const std::string& path, int width, int height, const std::vec
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * width * 3]));
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* bytes = row(y);
+    if (!bytes) png_error(png, "no row");
+    png_write_row(png, const_cast<png_bytep>(bytes));
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return fclose(f) == 0;
+  return true;
+}
+
+}  // namespace
+
+bool writePngFile(const std::string& path, int width, int height,
+                  const std::function<const uint8_t*(int y)>& row) {
+  if (width <= 0 || height <= 0) {
+    errno = EINVAL;
+    return false;
+  }
+  const std::string hidden = hiddenNameBeside(path);
+  // 0666 less the umask, as any new file: not mkstemp's 0600.
+  int fd = open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    const int saved = errno;
+    close(fd);
+    unlink(hidden.c_str());
+    errno = saved;
+    return false;
+  }
+  errno = 0;
+  bool ok = encode(f, width, height, row);
+  int saved = errno;
+  // A full disk often shows only here, when the last buffer is flushed.
+  if (fclose(f) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && rename(hidden.c_str(), path.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    unlink(hidden.c_str());
+    errno = saved ? saved : EIO;
+  }
+  return ok;
+}
+
+bool writePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
+    errno = EINVAL;
+    return false;
+  }
+  return writePngFile(path, width, height,
+                      [&](int y) { return &rgb[static_cast<size_t>(y) * static_cast<size_t>(width) * 3]; });
 }
 
 bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgbTopDown) {

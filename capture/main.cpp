@@ -10,6 +10,8 @@
 // (SegmentJoin).
 // Trap: the show still ends the process through exit(0) inside Demo::render
 // once demo time passes 180 s; the files are finished in an atexit handler.
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,12 +33,29 @@
 #include "capture/SegmentJoin.h"
 #include "content/Manifest.h"
 #include "runtime/DataFile.h"
+#include "runtime/StandardStreams.h"
 
 namespace {
 
 [[noreturn]] void fail(const std::string& message) {
   fprintf(stderr, "demo-capture: %s\n", message.c_str());
   exit(1);
+}
+
+// The name's last part against its folder's limit and the whole path
+// against the system's: a name too long would otherwise be refused only by
+// the rename that puts the finished file in place, after the whole render.
+void checkNameLength(const std::string& path, const std::string& folder) {
+  const size_t slash = path.rfind('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  if (last.size() > static_cast<size_t>(nameMax))
+    fail("cannot write " + path + ": its name has " + std::to_string(last.size()) + " bytes, more than the " +
+         std::to_string(nameMax) + " the folder " + folder + " allows");
+  if (path.size() >= PATH_MAX)
+    fail("cannot write " + path.substr(0, 60) + "...: the path has " + std::to_string(path.size()) +
+         " bytes, more than the " + std::to_string(PATH_MAX - 1) + " the system allows");
 }
 
 // Before start-up: a file that cannot be written must not cost a render first.
@@ -48,6 +67,7 @@ void checkOutputFile(const std::string& file) {
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     fail("cannot write " + file + ": the folder " + folder + " is not writable (" + strerror(errno) + ")");
   if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail("cannot write " + file + ": it is a folder");
+  checkNameLength(file, folder);
 }
 
 void checkOutputFolder(const std::string& folder) {
@@ -58,6 +78,8 @@ void checkOutputFolder(const std::string& folder) {
     fail("cannot write into " + folder + ": it is not a folder");
   if (access(folder.c_str(), W_OK | X_OK) != 0)
     fail("cannot write into " + folder + ": " + strerror(errno));
+  // The longest name written there: a frame's and a still's are as long.
+  checkNameLength(folder + "/" + CapturePlan::frameName(0), folder);
 }
 
 // The demo's own decoder decides, as it does for the show: music it would
@@ -81,6 +103,10 @@ const Sound* musicForVideo() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  secureStandardStreams();
+  // A file-size limit (ulimit -f) then fails the write with EFBIG, which is
+  // reported and cleaned up, instead of killing the process without a word.
+  signal(SIGXFSZ, SIG_IGN);
   CaptureOptions options;
   std::string error;
   if (!parseCaptureOptions(argc, argv, options, error)) {
@@ -145,6 +171,15 @@ int main(int argc, char** argv) {
     runCaptureJob(plan, 0, outputs);
   }
 
+  // Quiet means nothing at all on success, the engine's render-target lines
+  // included; warnings and errors still reach stderr. The jobs inherit it.
+  if (options.quiet) {
+    int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devnull >= 0) {
+      dup2(devnull, STDOUT_FILENO);
+      close(devnull);
+    }
+  }
   if (!options.pngDir.empty()) checkOutputFolder(options.pngDir);
   if (!options.videoFile.empty()) checkOutputFile(options.videoFile);
   if (!options.sheetFile.empty()) checkOutputFile(options.sheetFile);

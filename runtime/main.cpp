@@ -10,9 +10,11 @@
 #include "runtime/DemoOptions.h"
 #include "runtime/Entry.h"
 #include "runtime/MainLoop.h"
+#include "runtime/StandardStreams.h"
 #include "runtime/Studio.h"
 
 int main(int argc, char** argv) {
+  secureStandardStreams();
   DemoOptions options;
   std::string error;
   if (!parseDemoOptions(argc, argv, options, error)) {

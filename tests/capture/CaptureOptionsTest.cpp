@@ -151,8 +151,11 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
       {{"--sheet", "s.png", "--png", "d"}, "--sheet makes one picture"},
       {{"--sheet", "s.png", "--from", "10"}, "--sheet makes one picture"},
       {{"--sheet", "s.png", "--at", "5"}, "--sheet makes one picture"},
-      {{"--sheet", "s.png", "--every", "0"}, "--every takes seconds above 0"},
-      {{"--sheet", "s.png", "--every", "180"}, "--every takes seconds above 0"},
+      {{"--sheet", "s.png", "--every", "0"}, "--every takes seconds from 0.1"},
+      {{"--sheet", "s.png", "--every", "180"}, "--every takes seconds from 0.1"},
+      // More stills than a sheet can tell apart; 1e-300 once planned 1.8e302.
+      {{"--sheet", "s.png", "--every", "1e-300"}, "--every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not 1e-300"},
+      {{"--sheet", "s.png", "--every", "0.099"}, "--every takes seconds from 0.1"},
       {{"--png", "d", "--every", "5"}, "--every goes with --sheet"},
       {{"--png", "d", "--job", "x"}, "--job is for the tool's own jobs"},
       // The job options typed by hand, alone or not as the parent gives them.

@@ -102,6 +102,11 @@ TEST(CapturePlan, StillsAreNamedByTheirTimeAndKeptClearOfTheEnd) {
   // Nearest would be frame 5400 at 180 s, which the show never presents.
   EXPECT_EQ(p.stillList[2].frame, p.showLastFrame);
   EXPECT_EQ(p.planned, 3);
+
+  // One file per name, counted once: a time given again is one still.
+  ASSERT_TRUE(plan({"--fps", "5", "--at", "5,5,5.0,7", "--png", "d"}, p, error)) << error;
+  ASSERT_EQ(p.stillList.size(), 2u);
+  EXPECT_EQ(p.planned, 2);
 }
 
 TEST(CapturePlan, SegmentsCoverTheSpanInOrderAndLaterOnesAreShorter) {
@@ -177,6 +182,13 @@ TEST(CapturePlan, PlansThatCannotBeMadeAreRefusedWithTheirReason) {
       {{"--fps", "0.01", "--from", "1", "--png", "d"}, 1, true, "no frame"},
       {{"--fps", "10", "--from", "1", "--to", "1.5", "--png", "d"}, 6, true, "--jobs 6 is more than the 5 frames"},
       {{"--fps", "10", "--at", "5,6", "--png", "d"}, 3, true, "--jobs 3 is more than the 2 frames"},
+      {{"--fps", "10", "--at", "5,5,6,5", "--png", "d"}, 3, true, "--jobs 3 is more than the 2 frames"},
+      // Names round to the millisecond: 180.000 is past the show, and two
+      // times 0.4 ms apart would write one file for two stills.
+      {{"--fps", "10", "--at", "3,179.99999", "--png", "d"}, 1, true,
+       "--at 179.99999 would be named still-180.000.png, the show's end: give times below 179.9995"},
+      {{"--fps", "10", "--at", "20.0001,20.0005", "--png", "d"}, 1, true,
+       "--at 20.0001 and 20.0005 would both be named still-020.000.png: give times at least 1 ms apart"},
       // The default adapts to what there is instead.
       {{"--fps", "10", "--at", "5,6", "--png", "d"}, 8, false, ""},
   };

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+#include "capture/CapturePlan.h"
+#include "capture/PngFile.h"
 
 namespace {
 
@@ -76,6 +83,40 @@ TEST(ContactSheet, LabelsGiveMinutesSecondsAndDemoTime) {
   EXPECT_EQ(sheetLabel(0.0), "0:00  0.0 s");
   EXPECT_EQ(sheetLabel(66.0), "1:06  66.0 s");
   EXPECT_EQ(sheetLabel(174.5), "2:54  174.5 s");
+}
+
+TEST(ContactSheet, TheFileWrittenRowByRowIsTheComposedSheetAndAFailureLeavesTheOldOne) {
+  // Eleven stills: three rows, the last one short, so every band edge and
+  // the empty cells after the last still are crossed.
+  TempDir dir("sheet");
+  CapturePlan plan;
+  std::vector<RgbPicture> stills;
+  std::vector<std::string> labels;
+  for (int i = 0; i < 11; ++i) {
+    stills.push_back(still(static_cast<uint8_t>(10 + 20 * i)));
+    const double t = i * 16.5;
+    labels.push_back(sheetLabel(t));
+    plan.stillList.push_back(PlannedStill{t, static_cast<uint64_t>(i), "still-" + std::to_string(i) + ".png"});
+    ASSERT_TRUE(writePngFile(dir / plan.stillList.back().name, 1024, 768, stills.back().rgb));
+  }
+  std::string error;
+  ASSERT_TRUE(writeContactSheet(plan, dir.path(), dir / "sheet.png", error)) << error;
+  RgbPicture composed = composeContactSheet(stills, labels);
+  RgbPicture written;
+  ASSERT_TRUE(readPngFile(dir / "sheet.png", written.width, written.height, written.rgb));
+  EXPECT_EQ(written.width, composed.width);
+  EXPECT_EQ(written.height, 8 + 3 * (142 + 22 + 8));
+  EXPECT_TRUE(written.rgb == composed.rgb);
+
+  // A still gone: no sheet, and the one already at the name is kept.
+  const std::string before = readFile(dir / "sheet.png");
+  std::filesystem::remove(dir / "still-7.png");
+  EXPECT_FALSE(writeContactSheet(plan, dir.path(), dir / "sheet.png", error));
+  EXPECT_EQ(error, "cannot read the still " + dir.path() + "/still-7.png for the contact sheet");
+  EXPECT_TRUE(readFile(dir / "sheet.png") == before);
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.path() != "";
+  EXPECT_EQ(entries, 11u);  // ten stills and the sheet: no hidden half-written file
 }
 
 }  // namespace

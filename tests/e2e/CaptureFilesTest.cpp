@@ -69,8 +69,11 @@ TEST(CaptureFiles, SigtermWithSeveralJobsKeepsOnlyTheFramesFromTheStartOfTheSpan
   bool lastJobWrote = false;
   for (int i = 0; i < 600 && !lastJobWrote; ++i) {
     child.keepReading(0.1);
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "frames"))
-      lastJobWrote = lastJobWrote || std::stol(entry.path().filename().string().substr(6, 6)) >= 250;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "frames")) {
+      const std::string name = entry.path().filename();
+      // A frame on its way has a hidden name until it is complete.
+      if (name[0] != '.') lastJobWrote = lastJobWrote || std::stol(name.substr(6, 6)) >= 250;
+    }
   }
   ASSERT_TRUE(lastJobWrote) << child.err();
   child.sendSignal(SIGTERM);
@@ -244,7 +247,8 @@ void runBadCaptureTable(const std::string& exe) {
     if (c.breakIt) c.breakIt(run);
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
-    std::vector<std::string> argv = {exe, "--quiet"};
+    // Not quiet: the summary lines are part of what the rows check.
+    std::vector<std::string> argv = {exe};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     // ASan's leak report at exit would flag what the engine keeps on purpose.
     ProcessResult r = runProcess(argv, {display.env(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"}, run, 300);

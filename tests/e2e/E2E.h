@@ -33,7 +33,8 @@ class PrivateDisplay {
 };
 
 // demo-capture with --quiet and `options`, on a private display of its own,
-// run from the build folder (where its data/ is). A display that cannot
+// run from the build folder (where its data/ is). Quiet, a success says
+// nothing: its files are what tells. A display that cannot
 // start fails the test; the capture is run all the same.
 ProcessResult capture(const std::vector<std::string>& options, double timeoutSeconds = 600);
 

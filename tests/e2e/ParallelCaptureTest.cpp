@@ -73,7 +73,6 @@ TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
     ProcessResult r = capture({"--fps", "5", "--from", "1", "--to", "3", "--png", dir / run, "--video",
                                dir / (run + ".mkv"), "--jobs", jobs});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("wrote 10 frames to"), std::string::npos) << r.err;
   }
   std::set<std::string> names = filesIn(dir / "j1");
   ASSERT_EQ(names.size(), 10u);
