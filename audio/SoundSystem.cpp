@@ -1,6 +1,7 @@
 #include "audio/SoundSystem.h"
 
 #include <SDL/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,36 @@ std::string withDriver() {
   const char* driver = getenv("SDL_AUDIODRIVER");
   return driver && *driver ? std::string("with SDL_AUDIODRIVER=") + driver + ", " : "";
 }
+// ALSA's library prints its own complaints while SDL probes it: eight
+// "ALSA lib ... cannot find card '0'" lines on a machine without a sound card,
+// before the one line of ours that says the same. ALSA's own hook for that
+// output is silenced while the device is opened and put back afterwards, so
+// later ALSA messages still reach stderr. SDL loads the library at run time
+// (both SDL 1.2 and SDL 2 under sdl12-compat), so it is found the same way;
+// where it is absent there is nothing to silence.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (library) set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set) set(ignoreAlsaError);
+  }
+  ~QuietAlsa() {
+    // Null puts ALSA's default printer back. SDL holds a handle of its own
+    // while its device is open, so closing ours unloads nothing under it.
+    if (set) set(nullptr);
+    if (library) dlclose(library);
+  }
+
+ private:
+  void* library = nullptr;
+  SetAlsaErrorHandler set = nullptr;
+};
 
 }  // namespace
 
@@ -33,6 +64,7 @@ SoundSystem::~SoundSystem() {
 }
 
 bool SoundSystem::init() {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     musicOff(withDriver() + "no audio device (" + SDL_GetError() + "); connect one or set SDL_AUDIODRIVER");
     return false;

@@ -210,6 +210,10 @@ std::vector<Case> cases() {
 
       // A hostile environment around an intact folder.
       {"no such audio driver", nothing(), Runs, MusicOff + "with SDL_AUDIODRIVER=nonesuch, ", {"SDL_AUDIODRIVER=nonesuch"}},
+      // No sound card, as on a server: ALSA's own eight lines about card 97
+      // must not come before ours.
+      {"ALSA without a card", nothing(), Runs, MusicOff + "with SDL_AUDIODRIVER=alsa, ",
+       {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=97"}},
       {"no HOME, PATH, LANG or XDG_RUNTIME_DIR, no music", removeFile("data/music.mp3"), Runs, MusicOff + "cannot open \"data/music.mp3\"",
        {"HOME=", "PATH=", "LANG=", "XDG_RUNTIME_DIR="}},
   };
@@ -257,6 +261,7 @@ void runTable(const std::string& exe) {
       EXPECT_EQ(r.exitCode, 0) << r.err;
       EXPECT_EQ(countOf(r.err, c.line), 1u) << "stderr was\n" << r.err;
       EXPECT_LE(countOf(r.err, "Music"), 1u) << r.err;
+      EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
       EXPECT_EQ(countOf(r.out, "Framebuffer created successfully\n"), 7u) << r.out;
       EXPECT_EQ(r.err.find("GL error"), std::string::npos) << r.err;
     }

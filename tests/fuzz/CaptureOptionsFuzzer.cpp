@@ -1,0 +1,51 @@
+// libFuzzer harness: any bytes as the capture's command line, one argument a
+// line, through the option parser and, when it accepts them, the frame plan
+// for one to sixteen jobs. Neither may crash, trip a sanitizer or run away:
+// a plan is bounded by the show (a spacing of 1e-300 s once planned 1.8e302
+// stills), and every refusal is one line.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "capture/CaptureOptions.h"
+#include "capture/CapturePlan.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> args = {"demo-capture"};
+  std::string arg;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += static_cast<char>(data[i]);
+    }
+  }
+  if (!arg.empty()) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+
+  CaptureOptions options;
+  std::string error;
+  if (!parseCaptureOptions(static_cast<int>(args.size()), argv.data(), options, error)) {
+    if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
+    return 0;
+  }
+  const int jobs = 1 + (size > 0 ? data[0] % 16 : 0);
+  CapturePlan plan;
+  if (!planCapture(options, jobs, (size & 1) != 0, plan, error)) {
+    if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
+    return 0;
+  }
+  // A plan that was made holds together: segments in order, covering what
+  // is planned, each inside the show.
+  long written = 0;
+  for (const CaptureSegment& s : plan.segments) {
+    if (s.first > s.last || s.last > plan.showLastFrame || s.written <= 0) __builtin_trap();
+    written += s.written;
+  }
+  if (plan.segments.empty() || written != plan.planned) __builtin_trap();
+  return 0;
+}
