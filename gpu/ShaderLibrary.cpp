@@ -349,6 +349,13 @@ std::string ShaderLibrary::expandedSource(const char* name, std::vector<std::str
   return e.text;
 }
 
+std::string ShaderLibrary::tryExpandedSource(const char* name, std::string* error, std::vector<std::string>* files) {
+  Expansion e = expandFile(name, defines, true);
+  *error = e.error;
+  if (files) *files = e.files;
+  return e.error.empty() ? e.text : std::string();
+}
+
 unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile,
                                      bool fatal, std::vector<std::string>* files, std::string* error) {
   GLuint vertex = glCreateShader(GL_VERTEX_SHADER);

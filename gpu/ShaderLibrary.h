@@ -71,6 +71,10 @@ class ShaderLibrary {
   // or a cycle ends the process like a compile error, with one line naming
   // the chain of includes.
   std::string expandedSource(const char* name, std::vector<std::string>* files = nullptr);
+  // The same text, the process going on whatever happens: empty, with the
+  // one line in *error, for a top file or an include that cannot be read, a
+  // bad include line or a cycle.
+  std::string tryExpandedSource(const char* name, std::string* error, std::vector<std::string>* files = nullptr);
 
   // The text of "data/shaders/<name>". A file that is missing or unreadable
   // gives an empty text after one line saying why (the compile error then
