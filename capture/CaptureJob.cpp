@@ -18,6 +18,7 @@
 #include "capture/PngFile.h"
 #include "capture/ProgressBar.h"
 #include "capture/VideoPipe.h"
+#include "capture/WorkFolder.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
@@ -39,6 +40,7 @@ long gWritten = 0;
 double gLastTime = 0.0;
 volatile sig_atomic_t gInterrupted = 0;
 bool gFailed = false;
+pid_t gParent = 0;
 
 // The first Ctrl-C asks for a clean stop after the current frame; the handler
 // then falls back to the default, so a second one ends the process at once
@@ -56,6 +58,15 @@ void installInterruptHandlers() {
   // nobody else has.
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal or a dropped ssh (SIGHUP) and Ctrl-\ (SIGQUIT) stop it
+  // the same way: the frames done make a playable file.
+  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGQUIT, &action, nullptr);
+}
+
+// The name the user gave, not the one in the work folder.
+const std::string& shownVideo() {
+  return gOutputs.finalVideoFile.empty() ? gOutputs.videoFile : gOutputs.finalVideoFile;
 }
 
 void reportProgress() {
@@ -71,8 +82,9 @@ void reportProgress() {
 // included: the video must be finished for the file to play.
 void finishCapture() {
   if (gProgress) gProgress->finish(gWritten, gLastTime);
-  if (gVideo.isOpen() && !gVideo.close()) {
-    fprintf(stderr, "demo-capture: ffmpeg failed to finish %s (its message is above)\n", gOutputs.videoFile.c_str());
+  std::string why;
+  if (gVideo.isOpen() && !gVideo.close(&why)) {
+    fprintf(stderr, "demo-capture: cannot finish %s: %s\n", shownVideo().c_str(), why.c_str());
     gFailed = true;
   }
   if (!gFailed && !gInterrupted && gWritten < gSegment->framesPlanned) {
@@ -80,10 +92,18 @@ void finishCapture() {
             gSegment->framesPlanned);
     gFailed = true;
   }
+  const bool orphan = gOutputs.progressFd >= 0 && getppid() != gParent;
+  if (!gFailed && !gOutputs.finalVideoFile.empty() && gWritten > 0 &&
+      rename(gOutputs.videoFile.c_str(), gOutputs.finalVideoFile.c_str()) != 0) {
+    fprintf(stderr, "demo-capture: cannot move the video to %s: %s\n", gOutputs.finalVideoFile.c_str(),
+            strerror(errno));
+    gFailed = true;
+  }
+  if (gOutputs.ownsWorkFolder || orphan) removeWorkFolder(gOutputs.workFolder);
   if (gFailed) _exit(1);
   // A job's parent speaks for the whole capture.
   if (gOutputs.progressFd >= 0) return;
-  reportWritten(gWritten, gInterrupted, gLastTime, gOutputs.videoFile, gOutputs.pngDir, gOutputs.quiet);
+  reportWritten(gWritten, gInterrupted, gLastTime, shownVideo(), gOutputs.pngDir, gOutputs.quiet);
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -126,7 +146,7 @@ void writeFrame(uint64_t n, double frameTime) {
   if (!gOutputs.pngDir.empty()) writePng(CapturePlan::frameName(n), rgb);
   if (!gOutputs.videoFile.empty()) {
     if (!gVideo.isOpen()) openVideo(frameTime);
-    if (!gVideo.write(rgb)) fail("ffmpeg stopped taking frames for " + gOutputs.videoFile + " (see above)");
+    if (!gVideo.write(rgb)) fail("ffmpeg stopped taking frames for " + shownVideo() + " (see above)");
   }
   ++gWritten;
 }
@@ -138,6 +158,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   gSegment = &plan.segments[segment];
   gOutputs = outputs;
   gScaler = new FrameScaler(outputs.width, outputs.height);
+  gParent = getppid();
 
   installInterruptHandlers();
   setLoadingBarHidden(true);

@@ -16,7 +16,15 @@ class Sound;
 
 struct JobOutputs {
   std::string pngDir;     // a span's frames or the stills, under their final names
-  std::string videoFile;  // a span's video: the final file, or this job's segment
+  std::string videoFile;  // a span's video: in the work folder, this job's segment or the whole file
+  // Where videoFile moves once it is complete (a capture of one process);
+  // empty for a job's segment, which its parent joins.
+  std::string finalVideoFile;
+  // The capture's work folder: removed when this process ends, if it made
+  // it; a job removes it only when its parent has gone, since nobody will
+  // join the parts then.
+  std::string workFolder;
+  bool ownsWorkFolder = false;
   // Music muxed into videoFile from the span's first frame on; null for none
   // (and always for a job's part: the join muxes it once).
   const Sound* music = nullptr;
@@ -27,7 +35,7 @@ struct JobOutputs {
   // Written into the video as its comment: the tag of a --segment part.
   std::string tag;
   int progressFd = -1;  // frames written so far, one decimal line per frame
-  bool quiet = false;   // no progress bar of its own
+  bool quiet = false;   // nothing on success: no progress bar, no summary
 };
 
 // Never returns: the process ends with 0 when done, 130 when stopped, 1 on a

@@ -40,7 +40,8 @@ void readProgress(Job& job) {
 
 bool stoppedBySignal(int status) {
   return (WIFEXITED(status) && WEXITSTATUS(status) == 130) ||
-         (WIFSIGNALED(status) && (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM));
+         (WIFSIGNALED(status) && (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM ||
+                                  WTERMSIG(status) == SIGHUP || WTERMSIG(status) == SIGQUIT));
 }
 
 std::string describe(int status) {

@@ -16,6 +16,7 @@
 #include "capture/ContactSheet.h"
 #include "capture/JobJoin.h"
 #include "capture/JobPool.h"
+#include "capture/WorkFolder.h"
 #include "runtime/FrameGrid.h"
 
 namespace {
@@ -33,41 +34,36 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   // Parts live in a folder of their own beside the final file, on the same
   // file system, so the finished file is renamed into place.
   std::string workDir;
+  std::string error;
   if (sheet || video) {
-    std::string pattern = folderOf(sheet ? o.sheetFile : o.videoFile) + "/.demo-capture-XXXXXX";
-    if (!mkdtemp(&pattern[0])) {
-      fprintf(stderr, "demo-capture: cannot create a work folder beside %s: %s\n",
-              (sheet ? o.sheetFile : o.videoFile).c_str(), strerror(errno));
+    workDir = createWorkFolder(sheet ? o.sheetFile : o.videoFile, error);
+    if (workDir.empty()) {
+      fprintf(stderr, "demo-capture: %s\n", error.c_str());
       return 1;
     }
-    workDir = pattern;
   }
-  auto cleanUp = [&]() {
-    if (!workDir.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(workDir, ignored);
-    }
-  };
+  auto cleanUp = [&]() { removeWorkFolder(workDir); };
 
   struct sigaction action;
   memset(&action, 0, sizeof action);
   action.sa_handler = onStop;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal or a dropped ssh (SIGHUP) and Ctrl-\ (SIGQUIT) stop
+  // the capture as Ctrl-C does, with a playable file of the frames done.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
   // A job that dies mid-write must show up as its exit status, not kill us.
   signal(SIGPIPE, SIG_IGN);
 
   const int threads = threadsPerJob(plan, count);
   std::vector<Job> jobs(count);
-  std::string error;
   bool failed = false;
   const std::string partEnding = video ? videoEnding(o) : "";
   for (size_t k = 0; k < count && !failed && !gStop; ++k) {
     char name[64];
     snprintf(name, sizeof name, "/part-%03zu%s", k, partEnding.c_str());
     std::string segmentFile = sheet ? workDir : video ? workDir + name : "";
-    if (!startJob(jobs[k], k, argc, argv, plan, segmentFile, threads, error)) {
+    // A start cut short by Ctrl-C is the stop, not a failure.
+    if (!startJob(jobs[k], k, argc, argv, plan, segmentFile, threads, error) && !gStop) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());
       failed = true;
     }
@@ -84,7 +80,6 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   for (size_t k = 0; k < kept; ++k) frames += jobs[k].framesDone;
   if (!plan.stills && !o.pngDir.empty() && whole < count) removeFramesPastGap(jobs, plan, whole, o.pngDir);
 
-  int status = gStop ? 130 : 0;
   if (video && frames > 0) {
     size_t parts = kept;
     while (parts > 0 && jobs[parts - 1].framesDone == 0) --parts;
@@ -95,7 +90,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
       return 1;
     }
   }
-  if (sheet && status == 0) {
+  if (sheet && !gStop) {
     if (!writeContactSheet(plan, workDir, o.sheetFile, error)) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());
       cleanUp();
@@ -107,12 +102,17 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   }
   cleanUp();
 
+  // Read once, after the join: a stop asked for while the parts were being
+  // joined still gets its file (the join is the last step), and the status
+  // and the closing lines both say it was stopped.
+  const bool stopped = gStop;
+  const int status = stopped ? 130 : 0;
   double stoppedAt = 0.0;
-  if (gStop) {
+  if (stopped) {
     const std::vector<float> times = clockTimesOnGrid(plan.fps);
     const uint64_t next = plan.stills ? 0 : plan.firstWritten + static_cast<uint64_t>(frames);
     stoppedAt = next < times.size() ? times[next] : times.back();
   }
-  reportWritten(plan.stills ? done : frames, gStop, stoppedAt, o.videoFile, o.pngDir, o.quiet);
+  reportWritten(plan.stills ? done : frames, stopped, stoppedAt, o.videoFile, o.pngDir, o.quiet);
   return status;
 }

@@ -79,6 +79,12 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
       sigaction(s, &a, nullptr);
     }
   }
+  for (int sig : r.defaultSignals) {
+    struct sigaction a;
+    memset(&a, 0, sizeof a);
+    a.sa_handler = SIG_DFL;
+    sigaction(sig, &a, nullptr);
+  }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   if (strchr(path, '/'))
     execve(path, argv, envp);

@@ -32,6 +32,10 @@ struct SpawnRequest {
   enum Group { SameGroup, OwnGroup, OwnSession } group = SameGroup;
   // SIGTERM to the child when this process ends, however it ends.
   bool endWithParent = false;
+  // Signals back at their default in the child even where this process
+  // ignores them (the capture ignores SIGXFSZ to report its own writes; an
+  // ffmpeg that inherited that would write on past a file-size limit).
+  std::vector<int> defaultSignals;
 };
 
 // Starts the child. False with the reason in `error` (strerror text) when it

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "capture/CaptureOptions.h"
@@ -22,14 +23,55 @@ static std::string number(double v) {
 // ffmpeg, quiet but for errors, never reading the terminal, in a process
 // group of its own: a Ctrl-C meant for the capture must not cut the file
 // short, the capture closes it instead.
-static SpawnRequest ffmpegRequest(const std::vector<std::string>& arguments) {
+// Its messages (errors only) go to `log`, a hidden file passed on to stderr
+// when it ends (-1: to stderr at once). SIGXFSZ and SIGPIPE are its own
+// again: at a file-size limit it ends instead of writing on.
+static SpawnRequest ffmpegRequest(const std::vector<std::string>& arguments, int log) {
   SpawnRequest r;
   r.program = "ffmpeg";
   r.argv = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
   r.argv.insert(r.argv.end(), arguments.begin(), arguments.end());
   r.group = SpawnRequest::OwnGroup;
+  if (log >= 0) r.fds.push_back({2, log});
+  r.defaultSignals = {SIGXFSZ, SIGPIPE};
   return r;
 }
+
+namespace {
+
+// ffmpeg's exit status alone does not tell: a trailer it could not write on
+// a full disk is reported, and then it exits with 0, leaving a file without
+// its index. At -loglevel error anything it says is an error, so what it
+// said is kept in a hidden file and counts as a failure.
+int openFfmpegLog() {
+  char name[] = "/tmp/demo-capture-ffmpeg-XXXXXX";
+  int log = mkostemp(name, O_CLOEXEC);
+  if (log >= 0) unlink(name);
+  return log;
+}
+
+// Waits for ffmpeg, passes on what it said and closes the log. Empty when
+// it exited with 0 and said nothing; else how it ended, to end a line with.
+std::string finishFfmpeg(pid_t pid, int log) {
+  const int status = waitForExit(pid);
+  bool said = false;
+  if (log >= 0) {
+    char buffer[4096];
+    ssize_t n;
+    if (lseek(log, 0, SEEK_SET) == 0)
+      while ((n = read(log, buffer, sizeof buffer)) > 0) {
+        said = true;
+        fwrite(buffer, 1, static_cast<size_t>(n), stderr);
+      }
+    ::close(log);
+  }
+  if (WIFSIGNALED(status)) return std::string("ffmpeg was killed by signal ") + strsignal(WTERMSIG(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status)) + " (its message is above)";
+  return said ? "ffmpeg reported an error (its message is above)" : "";
+}
+
+}  // namespace
 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
 
@@ -108,13 +150,16 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
     error = std::string("cannot create a pipe to ffmpeg: ") + strerror(errno);
     return false;
   }
-  SpawnRequest ffmpeg = ffmpegRequest(args);
+  log = openFfmpegLog();
+  SpawnRequest ffmpeg = ffmpegRequest(args, log);
   ffmpeg.fds.push_back({0, fds[0]});
   if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
   const bool started = spawnProcess(ffmpeg, pid, error);
   ::close(fds[0]);
   if (!started) {
     ::close(fds[1]);
+    if (log >= 0) ::close(log);
+    log = -1;
     pid = -1;
     error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
@@ -138,26 +183,44 @@ bool VideoPipe::write(const std::vector<uint8_t>& rgb) {
   return true;
 }
 
-bool VideoPipe::close() {
+bool VideoPipe::close(std::string* error) {
   if (pid <= 0) return false;
   ::close(fd);
   fd = -1;
-  const int status = waitForExit(pid);
+  const std::string why = finishFfmpeg(pid, log);
   pid = -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  log = -1;
+  if (error) *error = why;
+  return why.empty();
 }
 
 bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error) {
-  SpawnRequest ffmpeg = ffmpegRequest(arguments);
+  const int log = openFfmpegLog();
+  SpawnRequest ffmpeg = ffmpegRequest(arguments, log);
   if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
   pid_t pid = -1;
   if (!spawnProcess(ffmpeg, pid, error)) {
+    if (log >= 0) ::close(log);
     error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
   }
-  const int status = waitForExit(pid);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  error = "ffmpeg failed (its message is above)";
+  error = finishFfmpeg(pid, log);
+  return error.empty();
+}
+
+bool ffmpegAvailable(std::string& error) {
+  const char* path = getenv("PATH");
+  // execvp's own search list when PATH is unset.
+  std::string folders = path ? path : "/bin:/usr/bin";
+  for (size_t from = 0; from <= folders.size();) {
+    size_t colon = folders.find(':', from);
+    if (colon == std::string::npos) colon = folders.size();
+    std::string folder = folders.substr(from, colon - from);
+    if (folder.empty()) folder = ".";
+    if (access((folder + "/ffmpeg").c_str(), X_OK) == 0) return true;
+    from = colon + 1;
+  }
+  error = "cannot start ffmpeg (install the ffmpeg package): there is none on PATH";
   return false;
 }
 

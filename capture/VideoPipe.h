@@ -28,10 +28,14 @@ std::vector<std::string> containerArguments(const std::string& file);
 // A path as ffmpeg must be given it to take it as a plain file name.
 std::string ffmpegFile(const std::string& path);
 
+// Whether an ffmpeg can be started: an executable "ffmpeg" on PATH. False
+// with the one line that says so.
+bool ffmpegAvailable(std::string& error);
+
 // Runs ffmpeg with these arguments (after the program name) to its end, in a
 // process group of its own so that a Ctrl-C meant for the capture does not
 // cut it short; musicFd, unless -1, becomes its MusicFd. True when it exited
-// with status 0.
+// with status 0 and reported no error.
 bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error);
 // Runs ffprobe with these arguments to its end and hands back what it wrote
 // on stdout. False with the reason when it cannot start or fails.
@@ -48,11 +52,14 @@ class VideoPipe {
             const std::string& tag, std::string& error);
   // Top-down RGB rows, width * height * 3 bytes.
   bool write(const std::vector<uint8_t>& rgb);
-  // Closes the pipe and waits for ffmpeg. True when it exited with status 0.
-  bool close();
+  // Closes the pipe and waits for ffmpeg. True when it exited with status 0
+  // and reported no error (its messages are passed on to stderr); else
+  // *error says how it ended.
+  bool close(std::string* error = nullptr);
   bool isOpen() const { return pid > 0; }
 
  private:
   pid_t pid = -1;
   int fd = -1;
+  int log = -1;  // what ffmpeg says, passed on when it ends
 };

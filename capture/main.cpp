@@ -33,6 +33,8 @@
 #include "capture/SegmentJoin.h"
 #include "content/Manifest.h"
 #include "runtime/DataFile.h"
+#include "capture/VideoPipe.h"
+#include "capture/WorkFolder.h"
 #include "runtime/StandardStreams.h"
 
 namespace {
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
     JobOutputs outputs;
     outputs.pngDir = options.sheetFile.empty() ? options.pngDir : options.segmentFile;
     if (!options.videoFile.empty()) outputs.videoFile = options.segmentFile;
+    outputs.workFolder = workFolderOf(options.segmentFile);
     outputs.progressFd = options.progressFd;
     outputs.width = options.width;
     outputs.height = options.height;
@@ -180,8 +183,15 @@ int main(int argc, char** argv) {
       close(devnull);
     }
   }
-  if (!options.pngDir.empty()) checkOutputFolder(options.pngDir);
-  if (!options.videoFile.empty()) checkOutputFile(options.videoFile);
+  if (!options.pngDir.empty()) {
+    checkOutputFolder(options.pngDir);
+    removeAbandonedWork(options.pngDir);
+  }
+  if (!options.videoFile.empty()) {
+    checkOutputFile(options.videoFile);
+    // Once, here: every job would otherwise say the same, after its start-up.
+    if (!ffmpegAvailable(error)) fail(error);
+  }
   if (!options.sheetFile.empty()) checkOutputFile(options.sheetFile);
   const Sound* music = options.videoFile.empty() ? nullptr : musicForVideo();
 
@@ -192,7 +202,15 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", std::to_string(threadsPerJob(plan, 1)).c_str(), 0);
     JobOutputs outputs;
     outputs.pngDir = options.pngDir;
-    outputs.videoFile = options.videoFile;
+    if (!options.videoFile.empty()) {
+      // ffmpeg writes beside the final name, which the finished file
+      // replaces: a failure part-way leaves what was there before.
+      outputs.workFolder = createWorkFolder(options.videoFile, error);
+      if (outputs.workFolder.empty()) fail(error);
+      outputs.ownsWorkFolder = true;
+      outputs.videoFile = outputs.workFolder + "/video" + options.videoFile.substr(options.videoFile.size() - 4);
+      outputs.finalVideoFile = options.videoFile;
+    }
     outputs.music = music;
     outputs.width = options.width;
     outputs.height = options.height;

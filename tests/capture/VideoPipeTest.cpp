@@ -1,5 +1,10 @@
 #include "capture/VideoPipe.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -224,6 +229,39 @@ TEST(VideoPipe, AnUnwritableFileIsAFailureNotASilentSuccess) {
   }
   EXPECT_FALSE(pipe.close());
   EXPECT_FALSE(pipe.isOpen());
+}
+
+TEST(VideoPipe, AFileSizeLimitIsAFailureEvenWhereTheCaptureIgnoresItsSignal) {
+  // The capture ignores SIGXFSZ to report its own writes; an ffmpeg that
+  // inherited that wrote on with every write refused, said so and exited
+  // with 0, leaving a file without its index. In a child: the limit is the
+  // whole process's. Its exit code: 0 for a close that failed, 1 for one
+  // that passed, 2 for no pipe.
+  TempDir dir("video");
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {20000, 20000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    VideoPipe pipe;
+    std::string error;
+    if (!pipe.open(dir / "big.mp4", W, H, 10.0, -1, DefaultCrf, error)) _exit(2);
+    // Noise does not compress: far past the limit.
+    std::vector<uint8_t> rgb(W * H * 3);
+    uint32_t x = 1;
+    for (int k = 0; k < 50; ++k) {
+      for (uint8_t& v : rgb) v = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+      if (!pipe.write(rgb)) break;
+    }
+    std::string why;
+    const bool closed = pipe.close(&why);
+    fprintf(stderr, "close: %s\n", why.c_str());
+    _exit(closed ? 1 : why.empty() ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the close passed; 2: no pipe; 3: no reason given";
 }
 
 }  // namespace
