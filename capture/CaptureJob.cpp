@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -62,6 +63,16 @@ void installInterruptHandlers() {
   // the same way: the frames done make a playable file.
   sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGQUIT, &action, nullptr);
+}
+
+// A job whose parent was killed outright loses its X server too (the
+// server ends with the parent), most often before it has seen the SIGTERM
+// its parent's end sends. The engine's handler ends the process at once;
+// the parts must go first, since nobody will join them.
+XIOErrorHandler gEngineLostDisplay = nullptr;
+int onJobLostDisplay(Display* display) {
+  if (gOutputs.progressFd >= 0 && getppid() != gParent) removeWorkFolder(gOutputs.workFolder);
+  return gEngineLostDisplay ? gEngineLostDisplay(display) : 0;
 }
 
 // The name the user gave, not the one in the work folder.
@@ -146,7 +157,12 @@ void writeFrame(uint64_t n, double frameTime) {
   if (!gOutputs.pngDir.empty()) writePng(CapturePlan::frameName(n), rgb);
   if (!gOutputs.videoFile.empty()) {
     if (!gVideo.isOpen()) openVideo(frameTime);
-    if (!gVideo.write(rgb)) fail("ffmpeg stopped taking frames for " + shownVideo() + " (see above)");
+    if (!gVideo.write(rgb)) {
+      // ffmpeg has ended: how it ended is the cause, said once.
+      std::string why;
+      gVideo.close(&why);
+      fail("cannot finish " + shownVideo() + ": " + (why.empty() ? "ffmpeg stopped taking frames" : why));
+    }
   }
   ++gWritten;
 }
@@ -163,6 +179,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   installInterruptHandlers();
   setLoadingBarHidden(true);
   startProduction(false, false);
+  gEngineLostDisplay = XSetIOErrorHandler(onJobLostDisplay);
   // Frames are read from a surface of the capture's own, not the window:
   // their bytes must not depend on the SDL or the X visual underneath.
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);

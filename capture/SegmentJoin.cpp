@@ -170,6 +170,6 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
     fprintf(stderr, "demo-capture: %s\n", error.c_str());
     return 1;
   }
-  reportWritten(total, false, 0.0, o.videoFile, "");
+  reportWritten(total, false, 0.0, o.videoFile, "", o.quiet);
   return 0;
 }

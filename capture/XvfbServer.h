@@ -22,6 +22,8 @@ class XvfbServer {
   void stop();
   // ":N" once started, empty before and after a failed start.
   const std::string& name() const { return name_; }
+  // The server's process while it runs, -1 otherwise.
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -245,7 +245,7 @@ TEST(VideoPipe, AFileSizeLimitIsAFailureEvenWhereTheCaptureIgnoresItsSignal) {
     setrlimit(RLIMIT_FSIZE, &limit);
     VideoPipe pipe;
     std::string error;
-    if (!pipe.open(dir / "big.mp4", W, H, 10.0, -1, DefaultCrf, error)) _exit(2);
+    if (!pipe.open(dir / "big.mp4", W, H, 10.0, -1, DefaultCrf, "", error)) _exit(2);
     // Noise does not compress: far past the limit.
     std::vector<uint8_t> rgb(W * H * 3);
     uint32_t x = 1;

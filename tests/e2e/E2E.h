@@ -25,6 +25,7 @@ class PrivateDisplay {
   // "DISPLAY=:N" for a child's environment; "DISPLAY=" if the server failed.
   std::string env() const { return "DISPLAY=" + name(); }
   bool ok() const { return !name().empty(); }
+  pid_t pid() const { return server_.pid(); }
   // Ends the server now, as a display that goes away under a running program.
   void stop() { server_.stop(); }
 

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // is planned, each inside the show.
   long written = 0;
   for (const CaptureSegment& s : plan.segments) {
-    if (s.first > s.last || s.last > plan.showLastFrame || s.written <= 0) __builtin_trap();
-    written += s.written;
+    if (s.first > s.last || s.last > plan.showLastFrame || s.framesPlanned <= 0) __builtin_trap();
+    written += s.framesPlanned;
   }
   if (plan.segments.empty() || written != plan.planned) __builtin_trap();
   return 0;

@@ -1,0 +1,293 @@
+// The programs as cron, ssh, full disks and careless hands treat them: closed
+// descriptors, hang-ups and kills at chosen moments, file-size and descriptor
+// limits, links and long names at the output, hostile spacings and times, no
+// ffmpeg. One table, a row per way in. Every row checks how the run ended,
+// the one line that names the cause, that no process of the run is left
+// (jobs, X servers, ffmpeg), that nothing but what it made is left in its
+// folder (no work folder, no hidden half-written file), and that a file that
+// was at the output name before is unchanged, byte for byte, where the run
+// failed. Signals go at a phase the run shows (a progress line, or a file a
+// stand-in tool leaves), never after a fixed sleep.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "tests/e2e/E2E.h"
+#include "tests/support/Ffmpeg.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Hostile {
+  std::string name;
+  // How bash runs the program ("$@"): limits or redirections around it.
+  std::string shell;
+  std::vector<std::string> options;
+  int exitCode;      // negative: killed by that signal
+  std::string line;  // said exactly once; "" checks nothing
+  std::vector<std::string> made = {};  // files the run leaves in its folder besides those it found
+  // Sets up the run folder and the tools folder (which holds stand-in tools
+  // in bin/ and files outside the run folder).
+  std::function<void(const std::string& run, const std::string& tools)> before = nullptr;
+  // The phase to signal at: a text on stderr, or "file:NAME" in the tools
+  // folder.
+  std::string waitFor = "";
+  int signal = 0;
+  std::vector<std::string> env = {};
+  bool silent = false;             // nothing at all on either stream
+  std::vector<std::string> gone = {};  // files it found that it must remove
+  const char* program = DEMO_CAPTURE_EXE;
+  bool early = false;  // refused before the start-up: no render-target line
+};
+
+// Every file and folder under `dir`, relative to it, with the contents of
+// the regular files ("->target" for a link); data/ is the build's.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().lexically_relative(dir);
+    if (name == "data") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_symlink())
+      files[name] = "->" + fs::read_symlink(it->path()).string();
+    else
+      files[name] = it->is_regular_file() ? readFile(it->path()) : "<folder>";
+  }
+  return files;
+}
+
+// This process's children other than `keep`: with the test process their
+// subreaper, a job, X server or ffmpeg whose parent has gone comes here.
+std::vector<std::string> leftChildren(pid_t keep) {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == keep) continue;
+    const std::string stat = readFile(entry.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    int ppid = 0;
+    char state = 0;
+    if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
+      left.push_back(pid + " " + readFile(entry.path() / "cmdline").substr(0, 80));
+  }
+  return left;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void writeTool(const std::string& path, const std::string& script) {
+  writeText(path, script);
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string realFfmpeg() {
+  ProcessResult r = runProcess({"/bin/sh", "-c", "command -v ffmpeg"});
+  return r.out.substr(0, r.out.find('\n'));
+}
+
+const std::string Exec = "exec \"$@\"";
+
+std::vector<Hostile> rows() {
+  const std::string earlier = "the file an earlier run left";
+  auto keep = [earlier](const std::string& name) {
+    return [earlier, name](const std::string& run, const std::string&) { writeText(run + "/" + name, earlier); };
+  };
+  auto linkOut = [](const std::string& name) {
+    return [name](const std::string& run, const std::string& tools) {
+      writeText(tools + "/elsewhere", "a file the link points to");
+      fs::create_directories(fs::path(run + "/" + name).parent_path());
+      fs::create_symlink(tools + "/elsewhere", run + "/" + name);
+    };
+  };
+  const std::string longName = std::string(260, 'x') + ".mp4";
+  return {
+      {"stdout closed, two jobs", Exec + " >&-", {"--fps", "5", "--at", "3,100", "--png", "o", "--jobs", "2"}, 0,
+       "demo-capture: wrote 2 PNG files to o", {"o", "o/still-003.000.png", "o/still-100.000.png"}},
+      {"stdout and stdin closed, the live demo asked to quit", Exec + " >&- <&-", {}, 0,
+       "Music off, the show runs silently: ", {}, nullptr, "Music off", SIGTERM, {"SDL_AUDIODRIVER=nonesuch"}, false,
+       {}, DEMO_EXE},
+      {"a sheet spacing of 1e-300 s", Exec, {"--sheet", "s.png", "--every", "1e-300"}, 2,
+       "demo-capture: --every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not 1e-300", {},
+       keep("s.png")},
+      {"SIGHUP to three jobs", Exec, {"--fps", "10", "--video", "show.mp4", "--jobs", "3"}, 130,
+       "demo-capture: stopped at ", {"show.mp4"}, keep("show.mp4"), "frames", SIGHUP},
+      {"SIGQUIT to two jobs", Exec, {"--fps", "10", "--video", "show.mkv", "--jobs", "2"}, 130,
+       "demo-capture: stopped at ", {"show.mkv"}, nullptr, "frames", SIGQUIT},
+      {"the parent of two jobs killed", Exec, {"--fps", "10", "--video", "show.mkv", "--jobs", "2"}, -SIGKILL, "",
+       {}, keep("show.mkv"), "frames", SIGKILL},
+      {"a work folder whose owner is gone", Exec, {"--fps", "5", "--to", "0.4", "--video", "x.mkv", "--jobs", "1"}, 0,
+       "demo-capture: wrote 2 frames to x.mkv", {"x.mkv"},
+       [](const std::string& run, const std::string&) {
+         writeText(run + "/.demo-capture-999999-abcdef/part-000.mkv", "parts of a capture killed long ago");
+         writeText(run + "/.demo-capture-999999-7.png", "half a frame");
+       },
+       "", 0, {}, false, {".demo-capture-999999-abcdef", ".demo-capture-999999-abcdef/part-000.mkv",
+                          ".demo-capture-999999-7.png"}},
+      {"one job, ffmpeg cut off by a file-size limit", "ulimit -f 1000; " + Exec,
+       {"--fps", "5", "--to", "2", "--video", "keep.mkv", "--jobs", "1"}, 1,
+       "demo-capture: cannot finish keep.mkv: ffmpeg was killed by signal File size limit exceeded", {},
+       keep("keep.mkv")},
+      {"a PNG still past a file-size limit", "ulimit -f 100; " + Exec,
+       {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 1,
+       "demo-capture: cannot write o/still-003.000.png: File too large", {}, keep("o/still-003.000.png")},
+      {"the video a link to a file elsewhere, one job", Exec,
+       {"--fps", "5", "--to", "0.4", "--video", "link.mkv", "--jobs", "1"}, 0, "demo-capture: wrote 2 frames to link.mkv",
+       {"link.mkv"}, linkOut("link.mkv")},
+      {"the video a link to a file elsewhere, two jobs", Exec,
+       {"--fps", "5", "--to", "0.4", "--video", "link.mp4", "--jobs", "2"}, 0, "demo-capture: wrote 2 frames to link.mp4",
+       {"link.mp4"}, linkOut("link.mp4")},
+      {"a still a link to a file elsewhere", Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 0,
+       "demo-capture: wrote 1 PNG files to o", {"o/still-003.000.png"}, linkOut("o/still-003.000.png")},
+      {"a 264-byte file name, two jobs", Exec, {"--fps", "5", "--to", "1", "--video", longName, "--jobs", "2"}, 1,
+       "demo-capture: cannot write " + longName + ": its name has 264 bytes, more than the 255 the folder . allows", {},
+       nullptr, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
+      {"too few descriptors for four X servers", "ulimit -n 20; " + Exec,
+       {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "4"}, 1, "demo-capture: cannot start an X server: "},
+      {"Ctrl-C while the X servers start", Exec, {"--fps", "5", "--to", "2", "--png", "o", "--jobs", "3"}, 130,
+       "demo-capture: stopped at ", {"o"},
+       [](const std::string&, const std::string& tools) {
+         writeTool(tools + "/bin/Xvfb", "#!/bin/sh\ntouch \"$MARK/xvfb-started\"\nexec sleep 120\n");
+       },
+       "file:xvfb-started", SIGINT, {"PATH=<tools>/bin:" + std::string(getenv("PATH"))}},
+      {"stdout a pipe whose reader has gone", "\"$@\" | true; exit ${PIPESTATUS[0]}",
+       {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 0, "demo-capture: wrote 1 PNG files to o",
+       {"o", "o/still-003.000.png"}},
+      {"Ctrl-C while the parts are joined", Exec, {"--fps", "5", "--to", "2", "--video", "show.mp4", "--jobs", "2"},
+       130, "demo-capture: stopped at 2.00 s after 10 frames", {"show.mp4"},
+       [](const std::string&, const std::string& tools) {
+         writeTool(tools + "/bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" concat \"*) touch \"$MARK/joining\"; sleep 2;; "
+                                          "esac\nexec " + realFfmpeg() + " \"$@\"\n");
+       },
+       "file:joining", SIGINT, {"PATH=<tools>/bin:" + std::string(getenv("PATH"))}},
+      {"one time three times", Exec, {"--fps", "5", "--at", "5,5,5", "--png", "o"}, 0,
+       "demo-capture: wrote 1 PNG files to o", {"o", "o/still-005.000.png"}},
+      {"a time that rounds to the end", Exec, {"--fps", "5", "--at", "179.99999", "--png", "o"}, 2,
+       "demo-capture: --at 179.99999 would be named still-180.000.png"},
+      {"two times 0.4 ms apart", Exec, {"--fps", "5", "--at", "20.0001,20.0005", "--png", "o"}, 2,
+       "demo-capture: --at 20.0001 and 20.0005 would both be named still-020.000.png"},
+      {"quiet", Exec, {"--quiet", "--fps", "5", "--at", "3", "--png", "o"}, 0, "", {"o", "o/still-003.000.png"},
+       nullptr, "", 0, {}, true},
+      {"no ffmpeg on PATH, three jobs", Exec, {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "3"}, 1,
+       "demo-capture: cannot start ffmpeg (install the ffmpeg package): there is none on PATH", {}, nullptr, "", 0,
+       {"PATH=<tools>/empty"}, false, {}, DEMO_CAPTURE_EXE, true},
+  };
+}
+
+TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
+  // Orphans of a run come to this process, so none can hide.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  for (const Hostile& c : rows()) {
+    SCOPED_TRACE(c.name);
+    TempDir run("hostile"), tools("tools");
+    fs::create_directory_symlink(BUILD_DIR "/data", run / "data");
+    fs::create_directory(tools / "empty");
+    if (c.before) c.before(run.path(), tools.path());
+    const std::map<std::string, std::string> found = snapshot(run.path()), outside = snapshot(tools.path());
+
+    PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    std::vector<std::string> env = {display.env(), "MARK=" + tools.path()};
+    for (std::string e : c.env) {
+      const size_t at = e.find("<tools>");
+      if (at != std::string::npos) e.replace(at, 7, tools.path());
+      env.push_back(e);
+    }
+    std::vector<std::string> argv = {"/bin/bash", "-c", c.shell, "bash", c.program};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    Child child(argv, env, run.path());
+    if (c.signal) {
+      bool reached = false;
+      if (c.waitFor.rfind("file:", 0) == 0) {
+        const std::string mark = tools / c.waitFor.substr(5);
+        for (int i = 0; i < 1200 && !(reached = fs::exists(mark)); ++i) child.keepReading(0.1);
+      } else {
+        reached = child.waitForStderr(c.waitFor, 300);
+      }
+      EXPECT_TRUE(reached) << "never reached its phase\n" << child.err();
+      if (reached) child.sendSignal(c.signal);
+    }
+    ProcessResult r = child.finish(300);
+    EXPECT_FALSE(r.timedOut) << r.err;
+    if (c.exitCode >= 0) {
+      EXPECT_TRUE(r.exited && r.exitCode == c.exitCode)
+          << "exit " << r.exitCode << ", signal " << r.signal << ", expected " << c.exitCode << "\n" << r.err;
+    } else {
+      EXPECT_EQ(r.signal, -c.exitCode) << r.err;
+    }
+    if (!c.line.empty()) {
+      EXPECT_EQ(countOf(r.err, c.line), 1u) << r.err;
+    }
+    // A failure says what failed in one line of ours, whatever ffmpeg said.
+    if (c.exitCode > 0 && c.exitCode != 130) {
+      EXPECT_EQ(countOf(r.err, "demo-capture: "), 1u) << r.err;
+    }
+    if (c.silent) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.out, "");
+    }
+    if (c.early) {
+      EXPECT_EQ(r.out.find("Framebuffer"), std::string::npos) << "started up first";
+    }
+
+    // Nothing of the run is left running; an orphan gets a moment to finish.
+    std::vector<std::string> left = leftChildren(display.pid());
+    for (int i = 0; i < 150 && !left.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      left = leftChildren(display.pid());
+    }
+    for (const std::string& p : left) {
+      ADD_FAILURE() << "left running: " << p;
+      kill(std::stoi(p), SIGKILL);
+    }
+
+    // What is in its folder: what it found (unchanged where it failed) less
+    // what it removes, and what it made.
+    std::map<std::string, std::string> after = snapshot(run.path());
+    std::set<std::string> want;
+    for (const auto& f : found) want.insert(f.first);
+    for (const std::string& f : c.gone) want.erase(f);
+    for (const std::string& f : c.made) want.insert(f);
+    std::set<std::string> got;
+    for (const auto& f : after) got.insert(f.first);
+    EXPECT_EQ(got, want);
+    const bool failed = !(r.exited && (r.exitCode == 0 || r.exitCode == 130));
+    for (const auto& f : found)
+      if (failed && after.count(f.first)) {
+        EXPECT_TRUE(after[f.first] == f.second) << f.first << " changed";
+      }
+    for (const std::string& f : c.made) {
+      if (!after.count(f) || after[f] == "<folder>") continue;
+      EXPECT_EQ(after[f].rfind("->", 0), std::string::npos) << f << " is still a link";
+      EXPECT_GT(after[f].size(), 1000u) << f;
+      if (fs::path(f).extension() == ".mp4" || fs::path(f).extension() == ".mkv") {
+        EXPECT_NE(ffprobe(run / f, "v:0", "stream=nb_read_frames"), "") << f << " does not play";
+      }
+    }
+    // Nothing outside the run folder was written through a link.
+    EXPECT_TRUE(snapshot(tools.path()) == outside || c.waitFor.rfind("file:", 0) == 0);
+  }
+}
+
+}  // namespace
