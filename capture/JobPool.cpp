@@ -13,6 +13,7 @@
 
 #include "capture/CapturePlan.h"
 #include "capture/ProgressBar.h"
+#include "runtime/OutOfMemory.h"
 #include "capture/Subprocess.h"
 
 namespace {
@@ -65,7 +66,8 @@ int threadsPerJob(const CapturePlan& plan, size_t jobs) {
   long total = given && *given ? atol(given) : usableCores();
   if (total < 1) return 0;
   long each = total / static_cast<long>(jobs);
-  return static_cast<int>(each < 1 ? 1 : each);
+  // Under an address-space limit, as many as fit (maybe none).
+  return rasteriserThreadsWithin(static_cast<int>(each < 1 ? 1 : each));
 }
 
 bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& plan, const std::string& segmentFile,

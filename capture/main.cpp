@@ -35,6 +35,7 @@
 #include "runtime/DataFile.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
+#include "runtime/OutOfMemory.h"
 #include "runtime/StandardStreams.h"
 
 namespace {
@@ -106,6 +107,7 @@ const Sound* musicForVideo() {
 
 int main(int argc, char** argv) {
   secureStandardStreams();
+  reportOutOfMemoryInOneLine("demo-capture");
   // A file-size limit (ulimit -f) then fails the write with EFBIG, which is
   // reported and cleaned up, instead of killing the process without a word.
   signal(SIGXFSZ, SIG_IGN);

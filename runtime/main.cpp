@@ -1,7 +1,10 @@
 // The demo's entry. Without arguments it is the production, full screen, as
 // it always was; the options (see DemoOptions) add a window, the studio and a
 // shift of the music, each opt-in.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "audio/SoundSystem.h"
@@ -10,11 +13,18 @@
 #include "runtime/DemoOptions.h"
 #include "runtime/Entry.h"
 #include "runtime/MainLoop.h"
+#include "runtime/OutOfMemory.h"
 #include "runtime/StandardStreams.h"
 #include "runtime/Studio.h"
 
 int main(int argc, char** argv) {
   secureStandardStreams();
+  reportOutOfMemoryInOneLine("demo");
+  // Only under an address-space limit, and only when nobody chose: llvmpipe
+  // would start a thread per core and fail inside its own start-up.
+  const int cores = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+  if (!getenv("LP_NUM_THREADS") && rasteriserThreadsWithin(cores) < cores)
+    setenv("LP_NUM_THREADS", std::to_string(rasteriserThreadsWithin(cores)).c_str(), 1);
   DemoOptions options;
   std::string error;
   if (!parseDemoOptions(argc, argv, options, error)) {

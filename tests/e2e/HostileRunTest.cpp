@@ -8,6 +8,7 @@
 // was at the output name before is unchanged, byte for byte, where the run
 // failed. Signals go at a phase the run shows (a progress line, or a file a
 // stand-in tool leaves), never after a fixed sleep.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -72,22 +73,37 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   return files;
 }
 
+// A file under /proc, read with plain reads: the process may end meanwhile,
+// and then it reads as empty.
+std::string readProc(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return text;
+}
+
 // This process's children other than `keep`: with the test process their
 // subreaper, a job, X server or ffmpeg whose parent has gone comes here.
 std::vector<std::string> leftChildren(pid_t keep) {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
     const std::string pid = entry.path().filename();
     if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == keep) continue;
-    const std::string stat = readFile(entry.path() / "stat");
+    const std::string stat = readProc(entry.path() / "stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     int ppid = 0;
     char state = 0;
     if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
-      left.push_back(pid + " " + readFile(entry.path() / "cmdline").substr(0, 80));
+      left.push_back(pid + " " + readProc(entry.path() / "cmdline").substr(0, 80));
   }
   return left;
 }
@@ -187,6 +203,15 @@ std::vector<Hostile> rows() {
        "demo-capture: --at 179.99999 would be named still-180.000.png"},
       {"two times 0.4 ms apart", Exec, {"--fps", "5", "--at", "20.0001,20.0005", "--png", "o"}, 2,
        "demo-capture: --at 20.0001 and 20.0005 would both be named still-020.000.png"},
+      // Address space: too little for the GL driver at all, and enough for
+      // the default build once llvmpipe is given only the threads that fit.
+      {"300 MB of address space", "ulimit -v 300000; " + Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"},
+       // Where it runs out varies: the image loader ("Out of memory") or
+       // the GL driver ("demo-capture: out of memory: ...").
+       1, "ut of memory", {}, keep("o/still-003.000.png")},
+      {"1.5 GB of address space, two jobs", "ulimit -v 1500000; " + Exec,
+       {"--fps", "5", "--to", "1", "--video", "x.mp4", "--jobs", "2"}, 0, "demo-capture: wrote 5 frames to x.mp4",
+       {"x.mp4"}},
       {"quiet", Exec, {"--quiet", "--fps", "5", "--at", "3", "--png", "o"}, 0, "", {"o", "o/still-003.000.png"},
        nullptr, "", 0, {}, true},
       {"no ffmpeg on PATH, three jobs", Exec, {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "3"}, 1,
@@ -241,7 +266,7 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
     }
     // A failure says what failed in one line of ours, whatever ffmpeg said.
     if (c.exitCode > 0 && c.exitCode != 130) {
-      EXPECT_EQ(countOf(r.err, "demo-capture: "), 1u) << r.err;
+      EXPECT_EQ(countOf("\n" + r.err, "\ndemo-capture: ") + countOf("\n" + r.err, "\nCouldn't "), 1u) << r.err;
     }
     if (c.silent) {
       EXPECT_EQ(r.err, "");

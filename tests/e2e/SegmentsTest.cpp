@@ -31,7 +31,8 @@ ProcessResult renderParts(const TempDir& dir, int n, const std::string& pattern,
 }
 
 ProcessResult join(const std::vector<std::string>& parts, const std::string& video) {
-  std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--quiet", "--join"};
+  // Not quiet: its closing line, which quiet leaves out, is checked.
+  std::vector<std::string> argv = {DEMO_CAPTURE_EXE, "--join"};
   argv.insert(argv.end(), parts.begin(), parts.end());
   argv.insert(argv.end(), {"--video", video});
   return runProcess(argv, {"DISPLAY="}, BUILD_DIR, 120);
