@@ -1,0 +1,39 @@
+// libFuzzer harness: any bytes as the live demo's command line, one argument
+// a line, through its option parser, and an accepted line's music offset
+// through the sample it starts at. Neither may crash or trip a sanitizer;
+// a refusal is one line; what is accepted holds together.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/DemoOptions.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> args = {"demo"};
+  std::string arg;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += static_cast<char>(data[i]);
+    }
+  }
+  if (!arg.empty()) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+
+  DemoOptions options;
+  std::string error;
+  if (!parseDemoOptions(static_cast<int>(args.size()), argv.data(), options, error)) {
+    if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
+    return 0;
+  }
+  if (!std::isfinite(options.from) || !std::isfinite(options.avOffsetMs) || options.from < 0.0) __builtin_trap();
+  if (options.fullscreen && !options.studio) __builtin_trap();
+  // Any accepted offset at any demo time gives a sample, not an overflow.
+  for (double t : {0.0, options.from, 179.999}) (void)musicFrameAt(t, options.avOffsetMs);
+  return 0;
+}
