@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "capture/CaptureOptions.h"
 
 namespace {
 
 const std::string Prefix = ".demo-capture-";
+// In a work folder: the name of the output it makes.
+const char* const OutputMark = "output";
 
 std::string lastPart(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -42,10 +45,30 @@ void removeAbandonedWork(const std::string& folder) {
 
 std::string createWorkFolder(const std::string& output, std::string& error) {
   const std::string folder = folderOf(output);
+  const std::string name = lastPart(output);
   removeAbandonedWork(folder);
   std::string pattern = folder + "/" + Prefix + std::to_string(getpid()) + "-XXXXXX";
   if (!mkdtemp(&pattern[0])) {
     error = "cannot create a work folder beside " + output + ": " + strerror(errno);
+    return "";
+  }
+  // The lock: each work folder names the one output it makes. Written
+  // before the others are looked at, so of two captures started at once at
+  // least one sees the other.
+  {
+    std::ofstream mark(pattern + "/" + OutputMark, std::ios::trunc);
+    mark << name;
+  }
+  std::error_code ignored;
+  for (std::filesystem::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+    const pid_t owner = ownerOf(it->path().filename());
+    if (owner <= 0 || owner == getpid() || ownerGone(owner)) continue;
+    std::ifstream mark(it->path() / OutputMark);
+    std::string writing;
+    if (!mark || !std::getline(mark, writing) || writing != name) continue;
+    removeWorkFolder(pattern);
+    error = "another capture (process " + std::to_string(owner) + ") is writing " + output +
+            " now: wait for it to end, or write to another name";
     return "";
   }
   return pattern;

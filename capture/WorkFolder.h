@@ -16,7 +16,8 @@
 void removeAbandonedWork(const std::string& folder);
 
 // Creates the work folder beside `output` after removing the abandoned ones
-// there. Empty, with a one-line reason in `error`, when it cannot.
+// there. It is also the output's lock: while a live capture's work folder
+// names the same output, this one is refused. Empty, with a one-line reason in `error`, when it cannot.
 std::string createWorkFolder(const std::string& output, std::string& error);
 
 // Removes the folder and everything in it; a name that is no work folder

@@ -161,6 +161,16 @@ std::vector<Hostile> rows() {
        },
        "", 0, {}, false, {".demo-capture-999999-abcdef", ".demo-capture-999999-abcdef/part-000.mkv",
                           ".demo-capture-999999-7.png"}},
+      // The work folder of a capture that is running (this test process
+      // stands in for its owner) names the same output.
+      {"a second capture into the same output", Exec,
+       {"--fps", "5", "--to", "0.4", "--video", "x.mkv", "--jobs", "1"}, 1,
+       "demo-capture: another capture (process " + std::to_string(getpid()) +
+           ") is writing x.mkv now: wait for it to end, or write to another name",
+       {}, [earlier](const std::string& run, const std::string&) {
+         writeText(run + "/x.mkv", earlier);
+         writeText(run + "/.demo-capture-" + std::to_string(getpid()) + "-abcdef/output", "x.mkv");
+       }, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
       {"one job, ffmpeg cut off by a file-size limit", "ulimit -f 1000; " + Exec,
        {"--fps", "5", "--to", "2", "--video", "keep.mkv", "--jobs", "1"}, 1,
        "demo-capture: cannot finish keep.mkv: ffmpeg was killed by signal File size limit exceeded", {},
