@@ -90,6 +90,10 @@ bool ShaderWatch::rebuild(const std::vector<int>& ids, const std::vector<std::st
     message = oneLine(message);
     if (said.insert(message).second) fprintf(stderr, "Shader reload: %s; the old program stays\n", message.c_str());
   }
+  // A rebuilt program may include a file it did not include before.
+  for (int id : ids)
+    for (const std::string& file : library.programFiles(id))
+      if (!stamps.count(file)) stamps[file] = stampOf(file);
   // Also for the viewer (and the tests): which change took effect.
   std::string files;
   for (const std::string& f : why) files += (files.empty() ? "" : ", ") + f;
