@@ -1,14 +1,9 @@
 #include "capture/SegmentJoin.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "capture/CaptureOptions.h"
@@ -16,6 +11,7 @@
 #include "capture/CaptureReport.h"
 #include "capture/JobJoin.h"
 #include "capture/VideoPipe.h"
+#include "capture/WorkFolder.h"
 #include "runtime/FrameGrid.h"
 
 namespace {
@@ -149,11 +145,11 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
     fprintf(stderr, "demo-capture: cannot join: %s\n", error.c_str());
     return 1;
   }
-  // Beside the final file, as the jobs' parts are, so the joined file is
-  // renamed into place.
-  std::string workDir = folderOf(o.videoFile) + "/.demo-capture-XXXXXX";
-  if (!mkdtemp(&workDir[0])) {
-    fprintf(stderr, "demo-capture: cannot create a work folder beside %s: %s\n", o.videoFile.c_str(), strerror(errno));
+  // The capture's own work folder beside the final file: the joined file is
+  // renamed into place, and a live capture into the same file is refused.
+  const std::string workDir = createWorkFolder(o.videoFile, error);
+  if (workDir.empty()) {
+    fprintf(stderr, "demo-capture: %s\n", error.c_str());
     return 1;
   }
   std::vector<VideoPart> videos;
@@ -164,8 +160,7 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
   }
   const double start = clockTimesOnGrid(parts[0].fps)[parts[0].spanFirst];
   const bool joined = joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, workDir, error);
-  std::error_code ignored;
-  std::filesystem::remove_all(workDir, ignored);
+  removeWorkFolder(workDir);
   if (!joined) {
     fprintf(stderr, "demo-capture: %s\n", error.c_str());
     return 1;
