@@ -20,7 +20,7 @@ const char* const DemoUsage =
     "  --overlay       start with the overlay shown; --in, --out: loop marks; --loop: the loop on\n"
     "  studio keys: Space pause/resume, Left/Right 5 s, Shift+Left/Right one bar, Home back to 0,\n"
     "  [ and ] loop in and out marks, L loop on/off, R reload the shaders, H overlay, Escape quit\n"
-    "  Run it from the folder that holds data/.\n";
+    "  It reads data/ from the working directory, or else from beside the program.\n";
 
 namespace {
 
