@@ -5,29 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "runtime/DemoOptions.h"
+#include "tests/fuzz/ArgumentLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> args = {"demo"};
-  std::string arg;
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
-      args.push_back(arg);
-      arg.clear();
-    } else {
-      arg += static_cast<char>(data[i]);
-    }
-  }
-  if (!arg.empty()) args.push_back(arg);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
+  ArgumentLines line("demo", data, size);
 
   DemoOptions options;
   std::string error;
-  if (!parseDemoOptions(static_cast<int>(args.size()), argv.data(), options, error)) {
+  if (!parseDemoOptions(line.argc(), line.argv.data(), options, error)) {
     if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
     return 0;
   }
