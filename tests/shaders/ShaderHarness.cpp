@@ -10,6 +10,7 @@
 
 #include "content/Manifest.h"
 #include "gpu/ShaderLibrary.h"
+#include "gpu/TextureTable.h"
 #include "post/BloomNode.h"
 #include "tests/support/Files.h"
 #include "tests/support/GLTest.h"
@@ -201,4 +202,18 @@ void ShaderTest::TearDown() {
   }
   glDisable(GL_BLEND);
   GLTest::TearDown();
+}
+
+void SpriteShaderTest::SetUp() {
+  ShaderTest::SetUp();
+  gShaders.depthPass = false;
+}
+
+void SpriteShaderTest::TearDown() {
+  gShaders.depthPass = false;
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  unbindTextures();
+  ShaderTest::TearDown();
 }

@@ -84,3 +84,14 @@ class ShaderTest : public GLTest {
  protected:
   void TearDown() override;
 };
+
+// Base fixture of the tests that draw through the engine's sprite programs:
+// both start in the colour pass, and TearDown puts back what a sprite draw
+// leaves (the depth-pass flag, its program, depth writes off, the table's
+// textures), so that a failed expectation mid-draw does not leak into the
+// next test. Derived fixtures load the sprite images they use in SetUp.
+class SpriteShaderTest : public ShaderTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};

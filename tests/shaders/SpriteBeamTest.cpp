@@ -27,22 +27,13 @@ namespace {
 // 768-row picture.
 const int W = 1024, H = 768;
 
-class SpriteBeam : public ShaderTest {
+class SpriteBeam : public SpriteShaderTest {
  protected:
   void SetUp() override {
-    ShaderTest::SetUp();
+    SpriteShaderTest::SetUp();
     loadTextureImage(BlobSpriteSlot, "data/sprite3.BMP", GL_REPEAT);
     loadTextureImage(BeamStreakSlot, "data/blaumoln.BMP", GL_REPEAT);
     loadTextureImage(GlowSpriteSlot, "data/sprite1.BMP", GL_REPEAT);
-    gShaders.depthPass = false;
-  }
-  void TearDown() override {
-    gShaders.depthPass = false;
-    glUseProgram(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    unbindTextures();
-    ShaderTest::TearDown();
   }
 };
 

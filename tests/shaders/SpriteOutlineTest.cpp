@@ -40,21 +40,12 @@ class StaticEmitter : public ParticleEmitter {
   void emit(Vector3&, Vector3&) override {}
 };
 
-class SpriteOutline : public ShaderTest {
+class SpriteOutline : public SpriteShaderTest {
  protected:
   void SetUp() override {
-    ShaderTest::SetUp();
+    SpriteShaderTest::SetUp();
     loadTextureImage(PuffSpriteSlot, "data/sprite2.BMP", GL_REPEAT);
     loadTextureImage(GlowSpriteSlot, "data/sprite1.BMP", GL_REPEAT);
-    gShaders.depthPass = false;
-  }
-  void TearDown() override {
-    gShaders.depthPass = false;
-    glUseProgram(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    unbindTextures();
-    ShaderTest::TearDown();
   }
 };
 
