@@ -14,6 +14,7 @@
 #include "scene/LightTable.h"
 #include "tests/gpu/ShaderDir.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/Ortho.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -428,17 +429,9 @@ TEST_F(ShaderLibraryTest, RebuildKeepsTheOldProgramWhenTheNewOneFails) {
   gShaders.useProgram(7);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOrtho(-1, 1, -1, 1);  // clip space: the rectangle below fills the viewport
   glRectf(-1, -1, 1, 1);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  popOrtho();
   unsigned char pixel[4] = {};
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   EXPECT_NEAR(pixel[0], 191, 1);

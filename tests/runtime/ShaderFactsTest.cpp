@@ -20,6 +20,7 @@
 #include "gpu/VertexMark.h"
 #include "post/BloomNode.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/Ortho.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -92,12 +93,7 @@ TEST_F(ShaderFacts, ProgramSeesTheCutsAndTheSizes) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glUseProgram(program);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  pushOrtho(-1, 1, -1, 1);  // clip space: the rectangle below fills the viewport
   const struct {
     float at;
     int red;
@@ -113,10 +109,7 @@ TEST_F(ShaderFacts, ProgramSeesTheCutsAndTheSizes) {
     EXPECT_NEAR(pixel[1], 191, 1);  // 768 / 1024
     EXPECT_NEAR(pixel[2], 64, 1);   // 256 / 1024
   }
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  popOrtho();
   glEnable(GL_DEPTH_TEST);
   glUseProgram(0);
   glDeleteProgram(program);
