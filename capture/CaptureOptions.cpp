@@ -8,6 +8,7 @@
 
 #include "capture/ContactSheet.h"
 #include "runtime/DemoClock.h"
+#include "runtime/NumberText.h"
 
 const char* const CaptureUsage =
     "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
@@ -32,16 +33,6 @@ const char* const CaptureUsage =
 const double MinCaptureFps = 1e-6;
 
 namespace {
-
-bool parseNumber(const char* text, double& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = strtod(text, &end);
-  // + 0.0 turns -0 into 0, which would otherwise print as "-0" in names.
-  out += 0.0;
-  return errno == 0 && *end == '\0' && std::isfinite(out);
-}
 
 bool parseCount(const char* text, long least, int& out) {
   if (!text || !*text) return false;

@@ -7,6 +7,7 @@
 
 #include "audio/Sound.h"
 #include "runtime/DemoClock.h"
+#include "runtime/NumberText.h"
 
 const char* const DemoUsage =
     "usage: demo                  the show, full screen\n"
@@ -27,15 +28,6 @@ namespace {
 // The largest shift that still makes sense against a display or a device:
 // a minute either way.
 const double MaxAvOffsetMs = 60000.0;
-
-bool parseNumber(const char* text, double& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = strtod(text, &end);
-  out += 0.0;  // -0 is 0
-  return errno == 0 && *end == '\0' && std::isfinite(out);
-}
 
 // A demo time the show presents: the clock ends it inside the advance that
 // passes 180 s, so no frame at 180 is ever shown.
