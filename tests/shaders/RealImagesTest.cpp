@@ -2,7 +2,6 @@
 // tree's data folder): the river level is tuned to the real height map's
 // valley, and the walls and bodies are looked at with the real cloud map.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,11 +46,7 @@ TEST_F(RealImages, RiverFillsTheValleyOfTheRealHeightMapOnly) {
       glClearColor(0.8f, 0.84f, 0.92f, 1);
       glClear(GL_COLOR_BUFFER_BIT);
       glClearColor(0, 0, 0, 1);
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      gluPerspective(60, 2, 1, 1000);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
+      lookThroughLens(60, 2, 1, 1000);
       glRotatef(k == 0 ? 35 : 90, 1, 0, 0);  // a viewer's view, then straight down
       glTranslatef(-300, -50, k == 0 ? -300 : -300);
       glScalef(3, 1, 3);
@@ -100,11 +95,7 @@ TEST_F(RealImages, RiverFillsTheValleyOfTheRealHeightMapOnly) {
 Picture corridor(GLuint walls, float time, int x, int y) {
   drawInViewport(x, y, 2 * Size, Size, [&] {
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(50, 2, 1, 500);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    lookThroughLens(50, 2, 1, 500);
     glRotatef(25, 1, 0, 0);
     glTranslatef(0, -18, 0);
     glEnable(GL_DEPTH_TEST);

@@ -182,11 +182,7 @@ TEST_F(SceneProgram, SkyTonesItsHighlightsButTheCopyStaysExact) {
   GLuint dim = makeTexture(8, 8, [](int, int, float* c) { c[0] = c[1] = c[2] = 0.3f; });
   auto draw = [&](GLuint texture, float distance, int x) {
     drawInViewport(x, 0, 64, 64, [&] {
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      gluPerspective(60, 1, 0.5, 1000);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
+      lookThroughLens(60, 1, 0.5, 1000);
       glTranslatef(0, 0, -distance);
       glScalef(distance, distance, 1);
       glTranslatef(-0.5f, -0.5f, 0);
@@ -218,11 +214,7 @@ TEST_F(SceneProgram, SkyTonesItsHighlightsButTheCopyStaysExact) {
 // a highlight, and without any light (lightColor zero) still a visible body.
 Picture litSphere(GLuint program, GLuint texture, float lightR, float lightG, float lightB, int x) {
   drawInViewport(x, 0, Size, Size, [&] {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, 1, 1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    lookThroughLens(45, 1, 1, 100);
     glTranslatef(0, 0, -5);
     glEnable(GL_DEPTH_TEST);
     glUseProgram(program);

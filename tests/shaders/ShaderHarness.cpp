@@ -159,6 +159,14 @@ void drawInViewport(int x, int y, int w, int h, const std::function<void()>& dra
   glUseProgram(0);
 }
 
+void lookThroughLens(double fovyDeg, double aspect, double nearZ, double farZ) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(fovyDeg, aspect, nearZ, farZ);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
 void unitQuad() {
   glBegin(GL_QUADS);
   glColor3f(1, 1, 1);

@@ -59,6 +59,10 @@ GLuint makeNoiseVolume();
 // square (0..1) fills the viewport, as in the post chain.
 void drawInViewport(int x, int y, int w, int h, const std::function<void()>& draw);
 void unitQuad();
+// Replaces both matrices: the projection by gluPerspective's lens, the
+// modelview by the identity (the eye at the origin, looking down -z). It
+// saves nothing: call it inside drawInViewport, which restores them.
+void lookThroughLens(double fovyDeg, double aspect, double nearZ, double farZ);
 
 struct Picture {
   int w = 0, h = 0;

@@ -5,7 +5,6 @@
 // both passes must cover the same pixels for every sprite and beam, or the
 // colour pass's grown rim takes the background's depth-of-field blur.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,11 +41,7 @@ class SpriteBeam : public SpriteShaderTest {
 Picture perspectivePicture(const std::function<void()>& draw) {
   drawInViewport(0, 0, W, H, [&] {
     glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, double(W) / H, 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    lookThroughLens(45, double(W) / H, 1, 1000);
     draw();
   });
   return grab(0, 0, W, H);

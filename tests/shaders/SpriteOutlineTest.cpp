@@ -6,7 +6,6 @@
 // sprite's quad out; and the blended picture must stay what the whole quad
 // gives, up to the interpolation's last bit.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,11 +74,7 @@ Drawn drawSprite(float x, float y, float z, float size, bool depthPass, bool who
     glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, double(W) / H, 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    lookThroughLens(45, double(W) / H, 1, 1000);
     gShaders.depthPass = depthPass;
     system.begin();
     glBeginQuery(GL_SAMPLES_PASSED, query);

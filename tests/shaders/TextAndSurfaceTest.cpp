@@ -2,7 +2,6 @@
 // terrain (solid, its wireframe and its depth stand-in), read back and saved
 // under build-test/shader-pictures.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,11 +165,7 @@ TEST_F(TextAndSurface, CheckerIsSharpNearAndFadesIntoTheBackdropFarAway) {
     glClearColor(0.95f, 0.95f, 0.95f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, 1, 1, 6000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    lookThroughLens(60, 1, 1, 6000);
     glTranslatef(-2500, -10, -4800);  // the content's lower plane
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -232,11 +227,7 @@ void terrainGrid() {
 // The content's view: the terrain 600 wide, 50 below the eye, looked at
 // from its middle towards -z, a little down.
 void terrainView() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(60, 1, 1, 1000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  lookThroughLens(60, 1, 1, 1000);
   glRotatef(20, 1, 0, 0);
   glTranslatef(-300, -50, -300);
   glScalef(3, 1, 3);
