@@ -87,7 +87,10 @@ TEST(Subprocess, ADescriptorThatIsAlsoATargetIsCopiedBeforeItIsOverwritten) {
   const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
   EXPECT_EQ(linkOf(fds + "200"), "/dev/null");
   EXPECT_EQ(linkOf(fds + "201"), linkOf("/proc/self/fd/" + std::to_string(out[1])));
-  EXPECT_EQ(linkOf(fds + std::to_string(out[0])), "") << "close-on-exec descriptors stay behind";
+  // Not "absent": once exec has closed it, the dynamic loader may reuse the
+  // number for a library it is opening, so only the pipe itself is wrong there.
+  EXPECT_NE(linkOf(fds + std::to_string(out[0])), linkOf("/proc/self/fd/" + std::to_string(out[0])))
+      << "close-on-exec descriptors stay behind";
   kill(pid, SIGKILL);
   waitForExit(pid);
   close(200);
