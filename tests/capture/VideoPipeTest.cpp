@@ -64,6 +64,19 @@ long firstLoudSample(const std::string& s16) {
   return -1;
 }
 
+// Writes frames 0 to count - 1 at `fps` into `file`, with the track's music
+// from sample `first` on for exactly as long as the picture lasts.
+void writeClip(const std::string& file, const Sound& track, int64_t first, int count, double fps) {
+  VideoPipe pipe;
+  std::string error;
+  const int music = musicSlice(track, first, musicSamplesFor(count, fps), error);
+  ASSERT_GE(music, 0) << error;
+  ASSERT_TRUE(pipe.open(file, W, H, fps, music, DefaultCrf, "", error)) << error;
+  close(music);
+  for (int k = 0; k < count; ++k) ASSERT_TRUE(pipe.write(frame(k)));
+  ASSERT_TRUE(pipe.close());
+}
+
 TEST(MusicTrack, ASliceIsTheDecodedSamplesWithSilenceWhereTheShowHasNoMusic) {
   Sound sound;
   for (int i = 0; i < 1000; ++i) sound.samples.push_back(static_cast<int16_t>(i * 31 - 15000));
@@ -105,15 +118,8 @@ TEST(VideoPipe, LosslessFileHoldsEveryFrameAsWrittenAndTheSliceSampleForSample) 
   TempDir dir("video");
   Sound track = toneTrack(4.0);
   std::string file = dir / "out.mkv";
-  VideoPipe pipe;
-  std::string error;
   // Audio sample 0 of the file is demo time 0.5 s: the tone starts 0.5 s in.
-  const int music = musicSlice(track, musicSampleAt(0.5), musicSamplesFor(20, 10.0), error);
-  ASSERT_GE(music, 0) << error;
-  ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, "", error)) << error;
-  close(music);
-  for (int k = 0; k < 20; ++k) ASSERT_TRUE(pipe.write(frame(k)));
-  ASSERT_TRUE(pipe.close());
+  ASSERT_NO_FATAL_FAILURE(writeClip(file, track, musicSampleAt(0.5), 20, 10.0));
 
   EXPECT_EQ(ffprobe(file, "v:0", "stream=nb_read_frames"), "20");
   std::string pixels = ffmpegDecode(file, {"-f", "rawvideo", "-pix_fmt", "rgb24"});
@@ -132,14 +138,7 @@ TEST(VideoPipe, H264FileHasTheFrameRateAndTheTrackEndsWithThePicture) {
   TempDir dir("video");
   Sound track = toneTrack(1.5);  // 0.5 s of tone after the slice's start at 1 s
   std::string file = dir / "out.mp4";
-  VideoPipe pipe;
-  std::string error;
-  const int music = musicSlice(track, musicSampleAt(1.0), musicSamplesFor(30, 30.0), error);
-  ASSERT_GE(music, 0) << error;
-  ASSERT_TRUE(pipe.open(file, W, H, 30.0, music, DefaultCrf, "", error)) << error;
-  close(music);
-  for (int k = 0; k < 30; ++k) ASSERT_TRUE(pipe.write(frame(k)));
-  ASSERT_TRUE(pipe.close());
+  ASSERT_NO_FATAL_FAILURE(writeClip(file, track, musicSampleAt(1.0), 30, 30.0));
 
   EXPECT_EQ(ffprobe(file, "v:0", "stream=codec_name,pix_fmt,avg_frame_rate,nb_read_frames"), "h264\nyuv420p\n30/1\n30");
   EXPECT_EQ(ffprobe(file, "a:0", "stream=codec_name"), "aac");
@@ -204,14 +203,7 @@ TEST(VideoPipe, SameFramesGiveTheSameBytes) {
   std::string bytes[2];
   for (int run = 0; run < 2; ++run) {
     std::string file = dir / ("same" + std::to_string(run) + ".mkv");
-    VideoPipe pipe;
-    std::string error;
-    const int music = musicSlice(track, 0, musicSamplesFor(5, 10.0), error);
-    ASSERT_GE(music, 0) << error;
-    ASSERT_TRUE(pipe.open(file, W, H, 10.0, music, DefaultCrf, "", error)) << error;
-    close(music);
-    for (int k = 0; k < 5; ++k) ASSERT_TRUE(pipe.write(frame(k)));
-    ASSERT_TRUE(pipe.close());
+    ASSERT_NO_FATAL_FAILURE(writeClip(file, track, 0, 5, 10.0));
     bytes[run] = readFile(file);
   }
   EXPECT_FALSE(bytes[0].empty());
