@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gpu/UniformValue.h"
 #include "runtime/DataFile.h"
 #include "scene/LightTable.h"
 
@@ -250,47 +251,16 @@ void addOnce(std::vector<std::string>* all, const std::vector<std::string>& more
   }
 }
 
-bool isIntegerType(GLenum type) {
-  switch (type) {
-    case GL_INT: case GL_INT_VEC2: case GL_INT_VEC3: case GL_INT_VEC4:
-    case GL_BOOL: case GL_BOOL_VEC2: case GL_BOOL_VEC3: case GL_BOOL_VEC4:
-    case GL_SAMPLER_1D: case GL_SAMPLER_2D: case GL_SAMPLER_3D: case GL_SAMPLER_CUBE:
-    case GL_SAMPLER_1D_SHADOW: case GL_SAMPLER_2D_SHADOW:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Copies one uniform (a plain one or one array element) from `from` to `to`,
 // which must be the program in use (GL 2.0 sets uniforms on that one only).
 void copyUniform(GLuint from, GLuint to, const char* name, GLenum type) {
   const GLint source = glGetUniformLocation(from, name);
   const GLint target = glGetUniformLocation(to, name);
   if (source < 0 || target < 0) return;
-  if (isIntegerType(type)) {
-    GLint v[4] = {};
-    glGetUniformiv(from, source, v);
-    switch (type) {
-      case GL_INT_VEC2: case GL_BOOL_VEC2: glUniform2iv(target, 1, v); break;
-      case GL_INT_VEC3: case GL_BOOL_VEC3: glUniform3iv(target, 1, v); break;
-      case GL_INT_VEC4: case GL_BOOL_VEC4: glUniform4iv(target, 1, v); break;
-      default: glUniform1iv(target, 1, v); break;
-    }
-    return;
-  }
-  GLfloat v[16] = {};
-  glGetUniformfv(from, source, v);
-  switch (type) {
-    case GL_FLOAT: glUniform1fv(target, 1, v); break;
-    case GL_FLOAT_VEC2: glUniform2fv(target, 1, v); break;
-    case GL_FLOAT_VEC3: glUniform3fv(target, 1, v); break;
-    case GL_FLOAT_VEC4: glUniform4fv(target, 1, v); break;
-    case GL_FLOAT_MAT2: glUniformMatrix2fv(target, 1, GL_FALSE, v); break;
-    case GL_FLOAT_MAT3: glUniformMatrix3fv(target, 1, GL_FALSE, v); break;
-    case GL_FLOAT_MAT4: glUniformMatrix4fv(target, 1, GL_FALSE, v); break;
-    default: break;  // a type these shaders do not use
-  }
+  GLfloat floats[UniformFloats] = {};
+  GLint ints[UniformInts] = {};
+  readUniformValue(from, source, type, floats, ints);
+  setUniformValue(target, type, floats, ints);
 }
 
 // Every uniform `from` and `to` share by name and type, each array element:

@@ -4,50 +4,7 @@
 
 #include <string>
 
-namespace {
-
-bool isIntegerType(GLenum type) {
-  switch (type) {
-    case GL_INT:
-    case GL_INT_VEC2:
-    case GL_INT_VEC3:
-    case GL_INT_VEC4:
-    case GL_BOOL:
-    case GL_BOOL_VEC2:
-    case GL_BOOL_VEC3:
-    case GL_BOOL_VEC4:
-    case GL_SAMPLER_1D:
-    case GL_SAMPLER_2D:
-    case GL_SAMPLER_3D:
-    case GL_SAMPLER_CUBE:
-    case GL_SAMPLER_1D_SHADOW:
-    case GL_SAMPLER_2D_SHADOW:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void setUniform(const GLint location, GLenum type, const float* f, const int* i) {
-  switch (type) {
-    case GL_FLOAT: glUniform1fv(location, 1, f); break;
-    case GL_FLOAT_VEC2: glUniform2fv(location, 1, f); break;
-    case GL_FLOAT_VEC3: glUniform3fv(location, 1, f); break;
-    case GL_FLOAT_VEC4: glUniform4fv(location, 1, f); break;
-    case GL_FLOAT_MAT2: glUniformMatrix2fv(location, 1, GL_FALSE, f); break;
-    case GL_FLOAT_MAT3: glUniformMatrix3fv(location, 1, GL_FALSE, f); break;
-    case GL_FLOAT_MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, f); break;
-    case GL_INT_VEC2:
-    case GL_BOOL_VEC2: glUniform2iv(location, 1, i); break;
-    case GL_INT_VEC3:
-    case GL_BOOL_VEC3: glUniform3iv(location, 1, i); break;
-    case GL_INT_VEC4:
-    case GL_BOOL_VEC4: glUniform4iv(location, 1, i); break;
-    default: glUniform1iv(location, 1, i); break;  // int, bool and the samplers
-  }
-}
-
-}  // namespace
+#include "gpu/UniformValue.h"
 
 StateSnapshot::StateSnapshot() : library(gShaders), lights(gLights) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
@@ -72,10 +29,7 @@ StateSnapshot::StateSnapshot() : library(gShaders), lights(gLights) {
         const GLint location = glGetUniformLocation(p, element.c_str());
         if (location < 0) continue;
         Uniform u{p, location, type, {}, {}};
-        if (isIntegerType(type))
-          glGetUniformiv(p, location, u.ints);
-        else
-          glGetUniformfv(p, location, u.floats);
+        readUniformValue(p, location, type, u.floats, u.ints);
         uniforms.push_back(u);
       }
     }
@@ -96,7 +50,7 @@ void StateSnapshot::restore() {
   glPopMatrix();
   for (const Uniform& u : uniforms) {
     glUseProgram(u.program);
-    setUniform(u.location, u.type, u.floats, u.ints);
+    setUniformValue(u.location, u.type, u.floats, u.ints);
   }
   glUseProgram(static_cast<GLuint>(program));
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
