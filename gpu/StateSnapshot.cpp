@@ -7,6 +7,10 @@
 #include "gpu/UniformValue.h"
 
 StateSnapshot::StateSnapshot() : library(gShaders), lights(gLights) {
+  // readUniformValue fills up to a mat4 or an ivec4.
+  static_assert(sizeof(Uniform::floats) / sizeof(float) >= UniformFloats &&
+                    sizeof(Uniform::ints) / sizeof(int) >= UniformInts,
+                "a snapshot's uniform holds less than a uniform's value");
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
