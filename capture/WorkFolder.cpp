@@ -17,11 +17,6 @@ const std::string Prefix = ".demo-capture-";
 // In a work folder: the name of the output it makes.
 const char* const OutputMark = "output";
 
-std::string lastPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The owner's id in a name made here, or 0 for any other name.
 pid_t ownerOf(const std::string& name) {
   if (name.compare(0, Prefix.size(), Prefix) != 0) return 0;
@@ -45,7 +40,7 @@ void removeAbandonedWork(const std::string& folder) {
 
 std::string createWorkFolder(const std::string& output, std::string& error) {
   const std::string folder = folderOf(output);
-  const std::string name = lastPart(output);
+  const std::string name = fileNameOf(output);
   removeAbandonedWork(folder);
   std::string pattern = folder + "/" + Prefix + std::to_string(getpid()) + "-XXXXXX";
   if (!mkdtemp(&pattern[0])) {
@@ -75,13 +70,13 @@ std::string createWorkFolder(const std::string& output, std::string& error) {
 }
 
 void removeWorkFolder(const std::string& folder) {
-  if (folder.empty() || ownerOf(lastPart(folder)) == 0) return;
+  if (folder.empty() || ownerOf(fileNameOf(folder)) == 0) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
 
 std::string workFolderOf(const std::string& segmentFile) {
-  if (ownerOf(lastPart(segmentFile)) > 0) return segmentFile;
+  if (ownerOf(fileNameOf(segmentFile)) > 0) return segmentFile;
   const std::string folder = folderOf(segmentFile);
-  return ownerOf(lastPart(folder)) > 0 ? folder : "";
+  return ownerOf(fileNameOf(folder)) > 0 ? folder : "";
 }

@@ -49,8 +49,7 @@ namespace {
 // against the system's: a name too long would otherwise be refused only by
 // the rename that puts the finished file in place, after the whole render.
 void checkNameLength(const std::string& path, const std::string& folder) {
-  const size_t slash = path.rfind('/');
-  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string last = fileNameOf(path);
   long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = NAME_MAX;
   if (last.size() > static_cast<size_t>(nameMax))
