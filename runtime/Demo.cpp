@@ -98,18 +98,17 @@ void Demo::render() {
 
 void Demo::warmUp() {
   StateSnapshot snapshot;
+  std::vector<Layer*> all(cameraLayers.begin(), cameraLayers.end());
+  all.insert(all.end(), layers.begin(), layers.end());
   std::vector<bool> wasActive;
-  for (CameraLayer* layer : cameraLayers) wasActive.push_back(layer->active);
-  for (Layer* layer : layers) wasActive.push_back(layer->active);
+  for (Layer* layer : all) wasActive.push_back(layer->active);
   // First the layers the first frame will show, as its update will decide
   // (their first windows are primed), so that its own combinations are
   // built whatever the rest gives; then every layer with a window to come,
   // for the first frames of the later scenes.
   const float t = gClock->time;
   for (int round = 0; round < 2; ++round) {
-    for (CameraLayer* layer : cameraLayers)
-      layer->active = !layer->finished && (round == 1 || (layer->windowStart <= t && t < layer->windowEnd));
-    for (Layer* layer : layers)
+    for (Layer* layer : all)
       layer->active = !layer->finished && (round == 1 || (layer->windowStart <= t && t < layer->windowEnd));
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
     glDisable(GL_SCISSOR_TEST);
@@ -120,9 +119,7 @@ void Demo::warmUp() {
   // The shader variants are built when the rasteriser runs, not when the
   // calls are made.
   glFinish();
-  size_t k = 0;
-  for (CameraLayer* layer : cameraLayers) layer->active = wasActive[k++];
-  for (Layer* layer : layers) layer->active = wasActive[k++];
+  for (size_t k = 0; k < all.size(); ++k) all[k]->active = wasActive[k];
   snapshot.restore();
 }
 
