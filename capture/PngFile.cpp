@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "capture/WorkFolder.h"
+
 namespace {
 
 // libpng's default handlers print "libpng error: Write Error" and the like;
@@ -24,7 +26,7 @@ std::string hiddenNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  return folder + ".demo-capture-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".png";
+  return folder + ownedNamePrefix() + std::to_string(counter++) + ".png";
 }
 
 bool encode(FILE* f, int width, int height, const std::function<const uint8_t*(int)>& row) {

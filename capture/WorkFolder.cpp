@@ -29,6 +29,8 @@ bool ownerGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
+std::string ownedNamePrefix() { return Prefix + std::to_string(getpid()) + "-"; }
+
 void removeAbandonedWork(const std::string& folder) {
   std::error_code ignored;
   for (std::filesystem::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
@@ -42,7 +44,7 @@ std::string createWorkFolder(const std::string& output, std::string& error) {
   const std::string folder = folderOf(output);
   const std::string name = fileNameOf(output);
   removeAbandonedWork(folder);
-  std::string pattern = folder + "/" + Prefix + std::to_string(getpid()) + "-XXXXXX";
+  std::string pattern = folder + "/" + ownedNamePrefix() + "XXXXXX";
   if (!mkdtemp(&pattern[0])) {
     error = "cannot create a work folder beside " + output + ": " + strerror(errno);
     return "";

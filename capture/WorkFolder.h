@@ -11,6 +11,11 @@
 
 #include <string>
 
+// ".demo-capture-<pid>-" for this process: how every name the cleanup
+// below may remove starts (a work folder's, a hidden PNG file's), so the
+// names made and the names recognised cannot drift apart.
+std::string ownedNamePrefix();
+
 // Removes from `folder` the work folders and hidden PNG files of captures
 // that are gone.
 void removeAbandonedWork(const std::string& folder);
