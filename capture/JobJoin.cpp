@@ -1,5 +1,6 @@
 #include "capture/JobJoin.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,8 +42,44 @@ std::string concatName(const std::string& name) {
 
 }  // namespace
 
+bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const std::string& videoFile,
+                      const std::string& workDir, MusicEncode& encode, std::string& error) {
+  encode = MusicEncode();
+  encode.frames = frames;
+  encode.audioStart = audioStart;
+  encode.file = workDir + (hasSuffix(videoFile, ".mp4") ? "/music.m4a" : "/music.mka");
+  const int musicFd = musicSlice(music, musicSampleAt(audioStart), musicSamplesFor(frames, fps), error);
+  if (musicFd < 0) return false;
+  std::vector<std::string> args(MusicPcmFormat, MusicPcmFormat + 6);
+  args.insert(args.end(), {"-i", "pipe:" + std::to_string(MusicFd), "-map", "0:a"});
+  // The final file's audio codec and container flags, from its name.
+  std::vector<std::string> encoder = encoderArguments(videoFile, true, DefaultCrf);
+  for (size_t i = 0; i + 1 < encoder.size(); i += 2)
+    if (encoder[i].rfind("-c:a", 0) == 0 || encoder[i] == "-b:a") args.insert(args.end(), {encoder[i], encoder[i + 1]});
+  std::vector<std::string> container = containerArguments(videoFile);
+  args.insert(args.end(), container.begin(), container.end());
+  args.push_back(ffmpegFile(encode.file));
+  // The child has its own copy of the slice's descriptor.
+  const bool started = startFfmpeg(args, musicFd, encode.pid, encode.log, error);
+  close(musicFd);
+  if (!started) error = "encoding the music: " + error;
+  return started;
+}
+
+bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error) {
+  if (encode.pid <= 0) return true;
+  // Its own process group keeps a Ctrl-C from it: ended here instead.
+  if (cancel) kill(encode.pid, SIGTERM);
+  const std::string why = finishFfmpeg(encode.pid, encode.log);
+  encode.pid = -1;
+  encode.log = -1;
+  if (cancel) return true;
+  if (!why.empty()) error = "encoding the music: " + why;
+  return why.empty();
+}
+
 bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile, double audioStart,
-                    const Sound* music, const std::string& workDir, std::string& error) {
+                    const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error) {
   const std::string list = workDir + "/segments.txt";
   long frames = 0;
   {
@@ -65,6 +102,7 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
     }
     if (!f) {
       error = "cannot write " + list;
+      if (early) finishMusicEncode(*early, true, error);
       return false;
     }
   }
@@ -72,27 +110,26 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
   const std::string joined = workDir + "/joined" + ending;
   // -safe 0: the list is ours and names absolute paths.
   std::vector<std::string> args = {"-f", "concat", "-safe", "0", "-i", ffmpegFile(list)};
-  int musicFd = -1;
   if (music) {
-    musicFd = musicSlice(*music, musicSampleAt(audioStart), musicSamplesFor(frames, fps), error);
-    if (musicFd < 0) return false;
-    std::vector<std::string> m = musicArguments(1);
-    args.insert(args.end(), m.begin(), m.end());
+    MusicEncode now;
+    MusicEncode* encoded = early;
+    if (!early || early->pid <= 0 || early->frames != frames || early->audioStart != audioStart) {
+      if (early) finishMusicEncode(*early, true, error);
+      if (!startMusicEncode(*music, audioStart, frames, fps, videoFile, workDir, now, error)) return false;
+      encoded = &now;
+    }
+    if (!finishMusicEncode(*encoded, false, error)) return false;
+    args.insert(args.end(), {"-i", ffmpegFile(encoded->file), "-map", "0:v", "-map", "1:a", "-c:a", "copy"});
   } else {
+    if (early) finishMusicEncode(*early, true, error);
     args.insert(args.end(), {"-map", "0:v"});
   }
   // The parts' tags say which part each one was; the joined file is none.
   args.insert(args.end(), {"-map_metadata", "-1", "-c:v", "copy"});
-  std::vector<std::string> encoder = encoderArguments(videoFile, music != nullptr, DefaultCrf);
-  // Only the audio codec: the pictures are copied as encoded.
-  for (size_t i = 0; i + 1 < encoder.size(); i += 2)
-    if (encoder[i].rfind("-c:a", 0) == 0 || encoder[i] == "-b:a") args.insert(args.end(), {encoder[i], encoder[i + 1]});
   std::vector<std::string> container = containerArguments(videoFile);
   args.insert(args.end(), container.begin(), container.end());
   args.push_back(ffmpegFile(joined));
-  const bool ran = runFfmpeg(args, musicFd, error);
-  if (musicFd >= 0) close(musicFd);
-  if (!ran) {
+  if (!runFfmpeg(args, -1, error)) {
     error = "joining the parts of " + videoFile + ": " + error;
     return false;
   }
@@ -104,8 +141,8 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
 }
 
 bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, double audioStart,
-               const Sound* music, const std::string& workDir, std::string& error) {
+               const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error) {
   std::vector<VideoPart> parts;
   for (size_t k = 0; k < count; ++k) parts.push_back(VideoPart{jobs[k].segmentFile, jobs[k].framesDone});
-  return joinVideoParts(parts, o.fps, o.videoFile, audioStart, music, workDir, error);
+  return joinVideoParts(parts, o.fps, o.videoFile, audioStart, music, early, workDir, error);
 }

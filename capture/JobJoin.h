@@ -5,6 +5,8 @@
 // It starts no job and prints nothing: failures come back through `error`.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -35,14 +37,39 @@ struct VideoPart {
   long frames = 0;
 };
 
+// The music of a span encoded on its own, into the work folder, in the final
+// file's audio codec. The capture starts it before its jobs, beside them:
+// AAC takes about 5 s for the whole show, which the join would otherwise
+// spend after the last job. The join copies the encoded track; encoding it
+// in the join itself gives the same bytes.
+struct MusicEncode {
+  std::string file;
+  long frames = 0;  // the span it covers, at the capture's fps
+  double audioStart = 0.0;
+  pid_t pid = -1;
+  int log = -1;
+};
+
+// Starts the encode of the music of `frames` frames at `fps` from demo time
+// audioStart (MusicTrack's slice). False with the reason.
+bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const std::string& videoFile,
+                      const std::string& workDir, MusicEncode& encode, std::string& error);
+// Waits for a started encode; `cancel` ends it first (its file is then
+// useless). False with the reason when it failed. Does nothing, true, for
+// one never started or already finished.
+bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error);
+
 // The parts joined without re-encoding into `videoFile` at `fps`, the music
 // (null for none) muxed once from demo time audioStart for as long as the
 // parts last, written in `workDir` and renamed over the final file only once
-// complete. The parts' own sound and tags are left out.
+// complete. The parts' own sound and tags are left out. `early`, unless
+// null, is a music encode started before the parts were made: used when it
+// covers the parts exactly (a capture stopped early encodes its shorter
+// span here), and finished either way.
 bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile, double audioStart,
-                    const Sound* music, const std::string& workDir, std::string& error);
+                    const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error);
 
 // The segments' videos [0, count) of the jobs joined (joinVideoParts), the
 // music from the span's first frame.
 bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t count, double audioStart,
-               const Sound* music, const std::string& workDir, std::string& error);
+               const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error);

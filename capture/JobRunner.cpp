@@ -68,8 +68,22 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
       failed = true;
     }
   }
+  // The music's encode runs beside the jobs; the join copies it when every
+  // frame was done. One that cannot start is left to the join, which then
+  // encodes it itself or says why it cannot.
+  const float start = clockTimesOnGrid(plan.fps)[plan.firstWritten];
+  MusicEncode encode;
+  if (video && music && !failed && !gStop) {
+    std::string ignored;
+    startMusicEncode(*music, start, plan.planned, plan.fps, o.videoFile, workDir, encode, ignored);
+  }
+  auto cancelEncode = [&]() {
+    std::string ignored;
+    finishMusicEncode(encode, true, ignored);
+  };
   const long done = waitForJobs(jobs, plan, gStop, o.quiet, failed);
   if (failed) {
+    cancelEncode();
     cleanUp();
     return 1;
   }
@@ -83,13 +97,13 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   if (video && frames > 0) {
     size_t parts = kept;
     while (parts > 0 && jobs[parts - 1].framesDone == 0) --parts;
-    const float start = clockTimesOnGrid(plan.fps)[plan.firstWritten];
-    if (!joinVideo(o, jobs, parts, start, music, workDir, error)) {
+    if (!joinVideo(o, jobs, parts, start, music, &encode, workDir, error)) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());
       cleanUp();
       return 1;
     }
   }
+  cancelEncode();  // when no frame was done
   if (sheet && !gStop) {
     if (!writeContactSheet(plan, workDir, o.sheetFile, error)) {
       fprintf(stderr, "demo-capture: %s\n", error.c_str());

@@ -159,7 +159,7 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
     total += p.frames;
   }
   const double start = clockTimesOnGrid(parts[0].fps)[parts[0].spanFirst];
-  const bool joined = joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, workDir, error);
+  const bool joined = joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, nullptr, workDir, error);
   removeWorkFolder(workDir);
   if (!joined) {
     fprintf(stderr, "demo-capture: %s\n", error.c_str());

@@ -50,8 +50,8 @@ int openFfmpegLog() {
   return log;
 }
 
-// Waits for ffmpeg, passes on what it said and closes the log. Empty when
-// it exited with 0 and said nothing; else how it ended, to end a line with.
+}  // namespace
+
 std::string finishFfmpeg(pid_t pid, int log) {
   const int status = waitForExit(pid);
   bool said = false;
@@ -70,8 +70,6 @@ std::string finishFfmpeg(pid_t pid, int log) {
     return "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status)) + " (its message is above)";
   return said ? "ffmpeg reported an error (its message is above)" : "";
 }
-
-}  // namespace
 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
 
@@ -194,16 +192,24 @@ bool VideoPipe::close(std::string* error) {
   return why.empty();
 }
 
-bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error) {
-  const int log = openFfmpegLog();
+bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error) {
+  log = openFfmpegLog();
   SpawnRequest ffmpeg = ffmpegRequest(arguments, log);
   if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
-  pid_t pid = -1;
+  pid = -1;
   if (!spawnProcess(ffmpeg, pid, error)) {
     if (log >= 0) ::close(log);
+    log = -1;
     error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
   }
+  return true;
+}
+
+bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error) {
+  pid_t pid = -1;
+  int log = -1;
+  if (!startFfmpeg(arguments, musicFd, pid, log, error)) return false;
   error = finishFfmpeg(pid, log);
   return error.empty();
 }

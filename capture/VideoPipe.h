@@ -37,6 +37,13 @@ bool ffmpegAvailable(std::string& error);
 // cut it short; musicFd, unless -1, becomes its MusicFd. True when it exited
 // with status 0 and reported no error.
 bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error);
+
+// runFfmpeg in two halves, for an ffmpeg that works beside the caller:
+// startFfmpeg spawns it (pid and its hidden log come back), finishFfmpeg
+// waits for it, passes on what it said and closes the log. finishFfmpeg's
+// result is empty when it exited with 0 and said nothing; else how it ended.
+bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error);
+std::string finishFfmpeg(pid_t pid, int log);
 // Runs ffprobe with these arguments to its end and hands back what it wrote
 // on stdout. False with the reason when it cannot start or fails.
 bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error);
