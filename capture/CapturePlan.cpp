@@ -11,11 +11,30 @@
 
 namespace {
 
-// Cost of a frame advanced without pixels, in frames drawn and written. Only
-// the segment balance reads it: a job that seeks further gets fewer frames.
-// Measured on llvmpipe: about 1 to 3 ms against 100 to 500 ms for a frame
-// drawn, read back and encoded by one of several jobs.
-const double SeekCost = 0.01;
+// Cost of a frame advanced without pixels, in frames drawn and written at
+// the show's average cost. Only the segment balance reads it: a job that
+// seeks further gets fewer frames. Measured on llvmpipe: 1.2 to 1.6 ms
+// against about 100 ms for a frame drawn, read back and encoded by one of
+// several jobs.
+const double SeekCost = 0.015;
+
+// What a written frame costs, relative to the show's average, from the show
+// time on: the mean time per frame written, read back and encoded by each of
+// 15 jobs of one rasteriser thread (the default on 15 cores), llvmpipe,
+// 2026-12-19, over the show's mean. Seven jobs of two threads gave the same
+// shape. The opening's nebulae fill the picture many times over and cost
+// twice the average; the terrain's close flight at 86 s nearly as much. Only
+// the balance reads it: a wrong figure makes one job end later, never a
+// different frame.
+struct CostFrom {
+  double time;
+  double cost;
+};
+const CostFrom FrameCosts[] = {
+    {0.0, 2.0},    {6.0, 1.75},  {10.0, 1.4},  {12.0, 1.15},  {16.0, 0.85},  {34.0, 1.0},   {52.0, 0.87},
+    {80.0, 1.07},  {86.0, 1.65}, {90.0, 1.1},  {98.0, 1.3},   {100.0, 1.05}, {108.0, 1.3},  {110.0, 0.85},
+    {128.0, 0.95}, {140.0, 1.05}, {144.0, 0.88}, {156.0, 1.15}, {158.0, 0.94}, {160.0, 0.81}, {178.0, 0.69},
+};
 
 // A time as the user would have typed it.
 std::string shortest(double t) {
@@ -34,29 +53,40 @@ std::string stillName(double t) {
   return name;
 }
 
-// Splits `frames` written frames starting at absolute frame `start` into
-// `jobs` contiguous runs whose cost (seek to the run's start plus its frames)
-// is as even as whole frames allow. Returns each run's first frame offset.
-std::vector<long> balancedStarts(uint64_t start, long frames, int jobs) {
-  // Run k ends where cost C is spent: e = C + (1 - SeekCost) * s. Bisect C
-  // until the last run ends at the span's end.
-  const double a = SeekCost;
-  const double end = static_cast<double>(start) + frames;
-  double lo = 0.0, hi = static_cast<double>(frames) + a * end + 1.0;
+// Splits the written frames [start, start + frames) into `jobs` contiguous
+// runs whose cost (the seek to the run's start plus its frames, each at
+// writtenFrameCost of its time) is as even as whole frames allow. `times`
+// holds every frame's show time. Returns each run's first frame offset.
+std::vector<long> balancedStarts(uint64_t start, long frames, int jobs, const std::vector<float>& times) {
+  // prefix[i]: the cost of the span's first i frames.
+  std::vector<double> prefix(static_cast<size_t>(frames) + 1, 0.0);
+  for (long i = 0; i < frames; ++i)
+    prefix[i + 1] = prefix[i] + writtenFrameCost(times[start + static_cast<uint64_t>(i)]);
+  // Where `jobs` runs of cost at most C each (but one frame at least) get
+  // to; bisect the least C that reaches the span's end.
+  auto walk = [&](double c, std::vector<long>* starts) {
+    long s = 0;
+    for (int k = 0; k < jobs && s < frames; ++k) {
+      if (starts) starts->push_back(s);
+      const double budget = c - SeekCost * static_cast<double>(start + static_cast<uint64_t>(s)) + prefix[s];
+      long e = static_cast<long>(std::upper_bound(prefix.begin() + s + 1, prefix.end(), budget) - prefix.begin()) - 1;
+      s = std::max(e, s + 1);
+    }
+    return s;
+  };
+  double lo = 0.0, hi = prefix[frames] + SeekCost * static_cast<double>(start + frames) + 1.0;
   for (int i = 0; i < 100; ++i) {
-    double c = (lo + hi) / 2, s = static_cast<double>(start);
-    for (int k = 0; k < jobs; ++k) s = c + (1.0 - a) * s;
-    (s < end ? lo : hi) = c;
+    const double c = (lo + hi) / 2;
+    (walk(c, nullptr) < frames ? lo : hi) = c;
   }
   std::vector<long> starts;
-  double s = static_cast<double>(start);
-  for (int k = 0; k < jobs; ++k) {
-    long offset = std::lround(s - static_cast<double>(start));
-    // Every run keeps at least one frame, whatever the rounding did.
-    offset = std::max(offset, starts.empty() ? 0L : starts.back() + 1);
-    offset = std::min(offset, frames - (jobs - k));
-    starts.push_back(offset);
-    s = hi + (1.0 - a) * s;
+  walk(hi, &starts);
+  // Fewer runs than jobs when one frame's cost exceeds the balance: every job
+  // still gets a frame, the later runs split off the span's end.
+  while (static_cast<int>(starts.size()) < jobs) starts.push_back(starts.back() + 1);
+  for (int k = jobs - 1; k >= 0; --k) {
+    const long latest = frames - (jobs - k);
+    if (starts[k] > latest) starts[k] = latest;
   }
   return starts;
 }
@@ -85,10 +115,20 @@ FrameAction CapturePlan::action(const CaptureSegment& segment, uint64_t n) const
   return FrameAction::Advance;
 }
 
+double writtenFrameCost(double time) {
+  double cost = FrameCosts[0].cost;
+  for (const CostFrom& c : FrameCosts)
+    if (time >= c.time) cost = c.cost;
+  return cost;
+}
+
 int defaultJobCount(int cores) {
-  // About two cores per job: each job has its own update and vertex work on
-  // its main thread, its own encoder, and a share of llvmpipe's threads.
-  return std::max(1, std::min(16, cores / 2));
+  // One job a core, each with one rasteriser thread beside its drawing
+  // thread: llvmpipe's threads wait for each other at every one of a frame's
+  // ten render-target switches, so fewer threads a job waste less. On 15
+  // cores 15 jobs took 90 s and 1,110 s of CPU for the whole show where 7
+  // jobs of two threads took 104 to 113 s and 1,250 to 1,350 s.
+  return std::max(1, std::min(16, cores));
 }
 
 std::vector<double> sheetTimes(double every) {
@@ -211,7 +251,7 @@ bool planCapture(const CaptureOptions& o, int jobs, bool jobsGiven, CapturePlan&
       plan.segments.push_back(s);
     }
   } else {
-    std::vector<long> starts = balancedStarts(plan.firstWritten, plan.planned, jobs);
+    std::vector<long> starts = balancedStarts(plan.firstWritten, plan.planned, jobs, times);
     for (size_t k = 0; k < starts.size(); ++k) {
       long next = k + 1 < starts.size() ? starts[k + 1] : plan.planned;
       CaptureSegment s;

@@ -56,6 +56,10 @@ struct CapturePlan {
   static std::string frameName(uint64_t n);
 };
 
+// What writing the frame at show time `time` costs on llvmpipe, relative to
+// the show's average: the segment balance's measure.
+double writtenFrameCost(double time);
+
 // Jobs the machine runs well side by side: from its core count.
 int defaultJobCount(int cores);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,13 +110,22 @@ TEST(CapturePlan, StillsAreNamedByTheirTimeAndKeptClearOfTheEnd) {
   EXPECT_EQ(p.planned, 2);
 }
 
-TEST(CapturePlan, SegmentsCoverTheSpanInOrderAndLaterOnesAreShorter) {
+// A run's cost as the balance counts it: its seek, then its frames at the
+// cost of their show times.
+double runCost(const CaptureSegment& s, const std::vector<float>& times) {
+  double cost = 0.015 * static_cast<double>(s.first);
+  for (uint64_t n = s.first; n <= s.last; ++n) cost += writtenFrameCost(times[n]);
+  return cost;
+}
+
+TEST(CapturePlan, SegmentsCoverTheSpanInOrderAtEvenCost) {
   struct Case {
     std::vector<std::string> args;
     int jobs;
   };
   const Case cases[] = {
       {{"--fps", "30", "--video", "v.mp4"}, 8},
+      {{"--fps", "30", "--video", "v.mp4"}, 7},
       {{"--fps", "30", "--from", "100", "--to", "110", "--png", "d"}, 4},
       {{"--fps", "2", "--from", "10", "--to", "13", "--png", "d"}, 6},  // one frame each
       {{"--fps", "60", "--video", "v.mkv"}, 1},
@@ -125,28 +135,48 @@ TEST(CapturePlan, SegmentsCoverTheSpanInOrderAndLaterOnesAreShorter) {
     std::string error;
     ASSERT_TRUE(plan(c.args, p, error, c.jobs)) << error;
     ASSERT_EQ(p.segments.size(), static_cast<size_t>(c.jobs));
+    const std::vector<float> times = clockTimesOnGrid(p.fps);
     uint64_t next = p.firstWritten;
     long total = 0;
+    double highest = 0, lowest = 1e300, dearestFrame = 0;
     for (size_t k = 0; k < p.segments.size(); ++k) {
       const CaptureSegment& s = p.segments[k];
       EXPECT_EQ(s.first, next) << k;
       EXPECT_LE(s.first, s.last) << k;
       EXPECT_EQ(s.framesPlanned, static_cast<long>(s.last - s.first + 1)) << k;
-      if (k > 0) {
-        EXPECT_LE(s.framesPlanned, p.segments[k - 1].framesPlanned) << k;
-      }
+      const double cost = runCost(s, times);
+      highest = std::max(highest, cost);
+      lowest = std::min(lowest, cost);
+      for (uint64_t n = s.first; n <= s.last; ++n) dearestFrame = std::max(dearestFrame, double(writtenFrameCost(times[n])));
       next = s.last + 1;
       total += s.framesPlanned;
     }
     EXPECT_EQ(next, p.lastWritten + 1);
     EXPECT_EQ(total, p.planned);
+    // Whole frames: no run may cost more than another by over one frame.
+    if (c.jobs > 1 && p.planned > c.jobs) {
+      EXPECT_LE(highest - lowest, dearestFrame + 1e-9) << c.args[1] << " in " << c.jobs;
+    }
   }
-  // The whole show in eight: the seek makes the last job's share visibly
-  // smaller than the first's.
+  // The whole show in seven: the opening's frames cost twice the average, so
+  // the first job takes far fewer than the next. (The even costs above
+  // include the seeks: without them the last job would be 70 frames over.)
   CapturePlan p;
   std::string error;
-  ASSERT_TRUE(plan({"--fps", "30", "--video", "v.mp4"}, p, error, 8)) << error;
-  EXPECT_LT(p.segments.back().framesPlanned * 100, p.segments.front().framesPlanned * 98);
+  ASSERT_TRUE(plan({"--fps", "30", "--video", "v.mp4"}, p, error, 7)) << error;
+  EXPECT_LT(p.segments[0].framesPlanned * 100, p.segments[1].framesPlanned * 80);
+  EXPECT_LT(p.segments[0].last, 600u);  // inside the opening's dearest 20 s
+}
+
+TEST(CapturePlan, FrameCostsFollowTheShowAndAverageAboutOne) {
+  const std::vector<float> times = clockTimesOnGrid(30);
+  double sum = 0;
+  for (size_t n = 0; n + 1 < times.size(); ++n) sum += writtenFrameCost(times[n]);
+  const double mean = sum / static_cast<double>(times.size() - 1);
+  EXPECT_NEAR(mean, 1.0, 0.15);
+  EXPECT_GT(writtenFrameCost(0.0), 1.8);   // the opening's nebulae
+  EXPECT_LT(writtenFrameCost(20.0), 1.0);  // the opening once they have faded
+  EXPECT_EQ(writtenFrameCost(179.9), writtenFrameCost(178.0));  // the last entry holds to the end
 }
 
 TEST(CapturePlan, StillsSplitIntoRunsThatEndAtLaterStillsWithFewerStills) {
