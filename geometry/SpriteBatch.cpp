@@ -1,5 +1,6 @@
 #include "geometry/SpriteBatch.h"
 
+#include "gpu/CoverageOutline.h"
 #include "gpu/VertexMark.h"
 
 namespace {
@@ -9,9 +10,8 @@ const GLfloat CornerTexCoords[4 * 3] = {0, 0, Corner, 1, 0, Corner, 0, 1, Corner
 // The strip's triangles (v0 v1 v2) (v2 v1 v3).
 const GLuint Triangles[6] = {0, 1, 2, 2, 1, 3};
 
-// Room for a polygon of this many corners per sprite (a square cut by
-// CoverageOutline's 16 half-planes has at most 20).
-const size_t ReservedCorners = 20;
+// Room for the largest outline per sprite.
+const size_t ReservedCorners = CoverageOutline::MaxCorners;
 
 }  // namespace
 

@@ -7,15 +7,13 @@
 
 namespace {
 
-const int Directions = 16;
-
 // The half-plane n.p <= h of each direction, tightened as texels come in.
 struct Supports {
-  float n[Directions][2];
-  float h[Directions];
+  float n[CoverageOutline::Directions][2];
+  float h[CoverageOutline::Directions];
   Supports() {
-    for (int k = 0; k < Directions; ++k) {
-      const float a = 6.2831853f * static_cast<float>(k) / Directions;
+    for (int k = 0; k < CoverageOutline::Directions; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / CoverageOutline::Directions;
       n[k][0] = std::cos(a);
       n[k][1] = std::sin(a);
       h[k] = -1e30f;
@@ -25,7 +23,7 @@ struct Supports {
   // texel (du, dv) of its centre; a quarter texel more covers the
   // rasteriser's fixed-point coordinates.
   void addTexel(float cu, float cv, float du, float dv) {
-    for (int k = 0; k < Directions; ++k) {
+    for (int k = 0; k < CoverageOutline::Directions; ++k) {
       const float reach = (std::fabs(n[k][0]) * du + std::fabs(n[k][1]) * dv) * 1.25f;
       h[k] = std::max(h[k], n[k][0] * cu + n[k][1] * cv + reach);
     }
@@ -53,7 +51,7 @@ Polygon clip(const Polygon& in, float nx, float ny, float h) {
 Polygon outlineOf(const Supports& s) {
   if (s.empty()) return {};
   Polygon p{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int k = 0; k < Directions && !p.empty(); ++k) p = clip(p, s.n[k][0], s.n[k][1], s.h[k]);
+  for (int k = 0; k < CoverageOutline::Directions && !p.empty(); ++k) p = clip(p, s.n[k][0], s.n[k][1], s.h[k]);
   // Vertices closer than this add triangles without cutting anything.
   Polygon merged;
   for (const CoverageOutline::Point& q : p)

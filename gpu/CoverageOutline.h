@@ -15,6 +15,11 @@
 
 class CoverageOutline {
  public:
+  // The polygon is the unit square cut by one half-plane per direction, 16
+  // evenly spaced; each cut adds at most one corner.
+  static constexpr int Directions = 16;
+  static constexpr int MaxCorners = 4 + Directions;
+
   struct Point {
     float u, v;
   };

@@ -207,8 +207,8 @@ void ParticleSystem::draw() {
     const std::vector<CoverageOutline::Point>& shape = outline.outline(level);
     if (shape.empty()) continue;  // black at every level it may read: adds nothing
     // The corner at texture coordinate (u, v) of the quad v0 v1 v2 v3.
-    GLfloat corners[3 * 24], coords[2 * 24];
-    const int count = std::min(static_cast<int>(shape.size()), 24);
+    GLfloat corners[3 * CoverageOutline::MaxCorners], coords[2 * CoverageOutline::MaxCorners];
+    const int count = std::min(static_cast<int>(shape.size()), CoverageOutline::MaxCorners);
     for (int k = 0; k < count; ++k) {
       const float a = shape[k].u * 2.0f - 1.0f, b = shape[k].v * 2.0f - 1.0f;
       corners[3 * k] = c.x + (rx * a + ux * b) * s;

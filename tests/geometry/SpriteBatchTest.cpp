@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/SpriteBatch.h"
+#include "gpu/CoverageOutline.h"
 #include "runtime/Window.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/Feedback.h"
@@ -166,8 +167,8 @@ TEST_F(SpriteBatchTest, ReusedOverFramesDrawsEachFrameAlone) {
 }
 
 // Room reserved up front: frames of up to `capacity` sprites never allocate,
-// from the very first one on, quads or outlines of up to 20 corners (what a
-// CoverageOutline gives at most).
+// from the very first one on, quads or outlines of as many corners as a
+// CoverageOutline gives at most.
 TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
   const int capacity = 64;
   const std::vector<Sprite> full = frameOf(capacity, 0), fewer = frameOf(capacity / 2, 3);
@@ -181,9 +182,10 @@ TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
   gCountAllocations = false;
   ASSERT_EQ(gAllocations.load(), 1);
 
-  GLfloat corners[20 * 3], coords[20 * 2];
-  for (int k = 0; k < 20; ++k) {
-    const float a = 6.2831853f * k / 20;
+  const int most = CoverageOutline::MaxCorners;
+  GLfloat corners[most * 3], coords[most * 2];
+  for (int k = 0; k < most; ++k) {
+    const float a = 6.2831853f * k / most;
     coords[2 * k] = 0.5f + 0.5f * std::cos(a);
     coords[2 * k + 1] = 0.5f + 0.5f * std::sin(a);
     corners[3 * k] = coords[2 * k];
@@ -198,7 +200,7 @@ TEST_F(SpriteBatchTest, FramesWithinTheCapacityNeverAllocate) {
     for (const Sprite& s : *frame) batch.add(s.colour, s.corners[0], s.corners[1], s.corners[2], s.corners[3]);
   }
   batch.clear();
-  for (int i = 0; i < capacity; ++i) batch.addPolygon(grey, 20, corners, coords);
+  for (int i = 0; i < capacity; ++i) batch.addPolygon(grey, most, corners, coords);
   gCountAllocations = false;
   EXPECT_EQ(gAllocations.load(), 0);
 }
