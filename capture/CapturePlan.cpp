@@ -124,10 +124,11 @@ double writtenFrameCost(double time) {
 
 int defaultJobCount(int cores) {
   // One job a core, each with one rasteriser thread beside its drawing
-  // thread: llvmpipe's threads wait for each other at every one of a frame's
-  // ten render-target switches, so fewer threads a job waste less. On 15
-  // cores 15 jobs took 90 s and 1,110 s of CPU for the whole show where 7
-  // jobs of two threads took 104 to 113 s and 1,250 to 1,350 s.
+  // thread: llvmpipe's threads wait for each other at every render-target
+  // switch of a frame, so fewer threads a job waste less. Whole show at 30
+  // fps on 15 cores: 15 jobs 82 to 86 s and 1,100 to 1,160 s of CPU, where 7
+  // jobs of two threads took 110 to 133 s and 1,150 to 1,380 s; on 2 cores 2
+  // jobs took 62 s for 20 s of the show where 1 job of two threads took 81.
   return std::max(1, std::min(16, cores));
 }
 

@@ -68,12 +68,19 @@ bool startMusicEncode(const Sound& music, double audioStart, long frames, double
 
 bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error) {
   if (encode.pid <= 0) return true;
-  // Its own process group keeps a Ctrl-C from it: ended here instead.
-  if (cancel) kill(encode.pid, SIGTERM);
+  if (cancel) {
+    // Its own process group keeps a Ctrl-C from it: ended here instead, and
+    // what it says about being ended is no news.
+    kill(encode.pid, SIGTERM);
+    if (encode.log >= 0) close(encode.log);
+    finishFfmpeg(encode.pid, -1);
+    encode.pid = -1;
+    encode.log = -1;
+    return true;
+  }
   const std::string why = finishFfmpeg(encode.pid, encode.log);
   encode.pid = -1;
   encode.log = -1;
-  if (cancel) return true;
   if (!why.empty()) error = "encoding the music: " + why;
   return why.empty();
 }
