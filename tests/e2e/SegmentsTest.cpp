@@ -47,8 +47,10 @@ TEST(Segments, PartsRenderedByGnuParallelJoinIntoWhatOneProcessWrites) {
   // Lossless: the joined pictures and music are a one-process capture's.
   ProcessResult parts = renderParts(dir, 3, "part{}.mkv");
   ASSERT_EQ(parts.exitCode, 0) << parts.err;
-  // Each part plays alone: its frames and its stretch of the music.
-  EXPECT_EQ(ffprobe(dir / "part2.mkv", "v:0", "stream=nb_read_frames"), "4");
+  // Each part plays alone: its frames and its stretch of the music. Frames 5
+  // to 14 split 4, 3, 3: the opening's frames cost alike, the first part
+  // seeks least.
+  EXPECT_EQ(ffprobe(dir / "part2.mkv", "v:0", "stream=nb_read_frames"), "3");
   EXPECT_EQ(ffprobe(dir / "part2.mkv", "a:0", "stream=codec_name"), "flac");
   // Given in any order.
   ProcessResult joined = join({dir / "part3.mkv", dir / "part1.mkv", dir / "part2.mkv"}, dir / "joined.mkv");
@@ -103,10 +105,10 @@ TEST(Segments, PartsThatDoNotFitAreRefusedInOneLineNamingThem) {
   };
   const Case cases[] = {
       {{p1, dir / "fast2.mkv", p3}, dir / "fast2.mkv is at 10 fps but " + p1 + " at 5 fps"},
-      {{p1, p3}, "frames 8 to 11 are in no part given (between " + p1 + " and " + p3 + "): a part of 3 is missing"},
-      {{p1, p2, p2, p3}, p2 + " and " + p2 + " overlap: both hold frames 8 to 11"},
+      {{p1, p3}, "frames 9 to 11 are in no part given (between " + p1 + " and " + p3 + "): a part of 3 is missing"},
+      {{p1, p2, p2, p3}, p2 + " and " + p2 + " overlap: both hold frames 9 to 11"},
       {{p1, dir / "whole.mkv", p3}, dir / "whole.mkv is not a part written by demo-capture --segment"},
-      {{p1, dir / "short2.mkv", p3}, dir / "short2.mkv holds 2 of its 4 frames"},
+      {{p1, dir / "short2.mkv", p3}, dir / "short2.mkv holds 2 of its 3 frames"},
   };
   for (const Case& c : cases) {
     ProcessResult r = join(c.parts, dir / "all.mkv");
