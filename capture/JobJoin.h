@@ -38,9 +38,9 @@ struct VideoPart {
 };
 
 // The music of a span encoded on its own, into the work folder, in the final
-// file's audio codec. The capture starts it before its jobs, beside them:
-// AAC takes about 5 s for the whole show, which the join would otherwise
-// spend after the last job. The join copies the encoded track; encoding it
+// file's audio codec. The capture starts it once its jobs are running, to
+// run beside them: AAC takes about 5 s for the whole show, which the join
+// would otherwise spend after the last job. The join copies the encoded track; encoding it
 // in the join itself gives the same bytes.
 struct MusicEncode {
   std::string file;
