@@ -11,13 +11,6 @@
 
 namespace {
 
-// Cost of a frame advanced without pixels, in frames drawn and written at
-// the show's average cost. Only the segment balance reads it: a job that
-// seeks further gets fewer frames. Measured on llvmpipe: 1.2 to 1.6 ms
-// against about 100 ms for a frame drawn, read back and encoded by one of
-// several jobs.
-const double SeekCost = 0.015;
-
 // What a written frame costs, relative to the show's average, from the show
 // time on: the mean time per frame written, read back and encoded by each of
 // 15 jobs of one rasteriser thread (the default on 15 cores), llvmpipe,
@@ -39,7 +32,6 @@ const CostFrom FrameCosts[] = {
 // A time as the user would have typed it.
 std::string shortest(double t) {
   char text[64];
-  snprintf(text, sizeof text, "%.17g", t);
   for (int digits = 1; digits <= 17; ++digits) {
     snprintf(text, sizeof text, "%.*g", digits, t);
     if (strtod(text, nullptr) == t) break;

@@ -56,6 +56,13 @@ struct CapturePlan {
   static std::string frameName(uint64_t n);
 };
 
+// Cost of a frame advanced without pixels, in frames drawn and written at
+// the show's average cost. Only the segment balance reads it: a job that
+// seeks further gets fewer frames. Measured on llvmpipe: 1.2 to 1.6 ms
+// against about 100 ms for a frame drawn, read back and encoded by one of
+// several jobs.
+constexpr double SeekCost = 0.015;
+
 // What writing the frame at show time `time` costs on llvmpipe, relative to
 // the show's average: the segment balance's measure.
 double writtenFrameCost(double time);

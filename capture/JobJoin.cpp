@@ -50,8 +50,8 @@ bool startMusicEncode(const Sound& music, double audioStart, long frames, double
   encode.file = workDir + (hasSuffix(videoFile, ".mp4") ? "/music.m4a" : "/music.mka");
   const int musicFd = musicSlice(music, musicSampleAt(audioStart), musicSamplesFor(frames, fps), error);
   if (musicFd < 0) return false;
-  std::vector<std::string> args(MusicPcmFormat, MusicPcmFormat + 6);
-  args.insert(args.end(), {"-i", "pipe:" + std::to_string(MusicFd), "-map", "0:a"});
+  std::vector<std::string> args = musicInputArguments();
+  args.insert(args.end(), {"-map", "0:a"});
   // The final file's audio codec and container flags, from its name.
   std::vector<std::string> encoder = encoderArguments(videoFile, true, DefaultCrf);
   for (size_t i = 0; i + 1 < encoder.size(); i += 2)
@@ -136,7 +136,7 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
   std::vector<std::string> container = containerArguments(videoFile);
   args.insert(args.end(), container.begin(), container.end());
   args.push_back(ffmpegFile(joined));
-  if (!runFfmpeg(args, -1, error)) {
+  if (!runFfmpeg(args, error)) {
     error = "joining the parts of " + videoFile + ": " + error;
     return false;
   }

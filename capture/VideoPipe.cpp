@@ -73,11 +73,10 @@ std::string finishFfmpeg(pid_t pid, int log) {
 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
 
-std::vector<std::string> musicArguments(int audioInput) {
+std::vector<std::string> musicInputArguments() {
   std::vector<std::string> args(MusicPcmFormat, MusicPcmFormat + 6);
   // pipe:N reads the descriptor front to back, which is all raw PCM needs.
-  args.insert(args.end(), {"-i", "pipe:" + std::to_string(MusicFd), "-map", "0:v", "-map",
-                           std::to_string(audioInput) + ":a"});
+  args.insert(args.end(), {"-i", "pipe:" + std::to_string(MusicFd)});
   return args;
 }
 
@@ -128,8 +127,9 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   std::vector<std::string> args = {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
                                    number(fps), "-i", "pipe:0"};
   if (musicFd >= 0) {
-    std::vector<std::string> music = musicArguments(1);
+    std::vector<std::string> music = musicInputArguments();
     args.insert(args.end(), music.begin(), music.end());
+    args.insert(args.end(), {"-map", "0:v", "-map", "1:a"});
     // Only matters when fewer frames arrive than planned (Ctrl-C): the file
     // then ends with its last frame.
     args.push_back("-shortest");
@@ -148,18 +148,10 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
     error = std::string("cannot create a pipe to ffmpeg: ") + strerror(errno);
     return false;
   }
-  log = openFfmpegLog();
-  SpawnRequest ffmpeg = ffmpegRequest(args, log);
-  ffmpeg.fds.push_back({0, fds[0]});
-  if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
-  const bool started = spawnProcess(ffmpeg, pid, error);
+  const bool started = startFfmpeg(args, musicFd, pid, log, error, fds[0]);
   ::close(fds[0]);
   if (!started) {
     ::close(fds[1]);
-    if (log >= 0) ::close(log);
-    log = -1;
-    pid = -1;
-    error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
   }
   fd = fds[1];
@@ -192,24 +184,27 @@ bool VideoPipe::close(std::string* error) {
   return why.empty();
 }
 
-bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error) {
+bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error,
+                 int stdinFd) {
   log = openFfmpegLog();
   SpawnRequest ffmpeg = ffmpegRequest(arguments, log);
+  if (stdinFd >= 0) ffmpeg.fds.push_back({0, stdinFd});
   if (musicFd >= 0) ffmpeg.fds.push_back({MusicFd, musicFd});
   pid = -1;
   if (!spawnProcess(ffmpeg, pid, error)) {
     if (log >= 0) ::close(log);
     log = -1;
+    pid = -1;
     error = "cannot start ffmpeg (install the ffmpeg package): " + error;
     return false;
   }
   return true;
 }
 
-bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error) {
+bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error) {
   pid_t pid = -1;
   int log = -1;
-  if (!startFfmpeg(arguments, musicFd, pid, log, error)) return false;
+  if (!startFfmpeg(arguments, -1, pid, log, error)) return false;
   error = finishFfmpeg(pid, log);
   return error.empty();
 }

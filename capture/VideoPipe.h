@@ -14,10 +14,10 @@
 // The pieces of an ffmpeg command line that the pipe and the join of
 // parallel segments share. The container follows the name: ".mkv" is
 // Matroska with FFV1 (and FLAC), anything else H.264 (and AAC), ".mp4" in MP4.
-// The music is raw PCM (MusicTrack) on ffmpeg's descriptor MusicFd, input
-// number audioInput; maps video from input 0.
+// The music is raw PCM (MusicTrack) on ffmpeg's descriptor MusicFd: its
+// input's arguments, the caller adding the maps.
 const int MusicFd = 3;
-std::vector<std::string> musicArguments(int audioInput);
+std::vector<std::string> musicInputArguments();
 // H.264 is yuv420p by the BT.709 matrix in limited range, and tagged so
 // (matrix, primaries, transfer, range): players and video sites then show
 // the colours the demo shows. Untagged, most of them assume BT.601 for
@@ -34,15 +34,17 @@ bool ffmpegAvailable(std::string& error);
 
 // Runs ffmpeg with these arguments (after the program name) to its end, in a
 // process group of its own so that a Ctrl-C meant for the capture does not
-// cut it short; musicFd, unless -1, becomes its MusicFd. True when it exited
-// with status 0 and reported no error.
-bool runFfmpeg(const std::vector<std::string>& arguments, int musicFd, std::string& error);
+// cut it short. True when it exited with status 0 and reported no error.
+bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error);
 
 // runFfmpeg in two halves, for an ffmpeg that works beside the caller:
-// startFfmpeg spawns it (pid and its hidden log come back), finishFfmpeg
-// waits for it, passes on what it said and closes the log. finishFfmpeg's
-// result is empty when it exited with 0 and said nothing; else how it ended.
-bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error);
+// startFfmpeg spawns it (pid and its hidden log come back; musicFd and
+// stdinFd, unless -1, become its MusicFd and its standard input),
+// finishFfmpeg waits for it, passes on what it said and closes the log.
+// finishFfmpeg's result is empty when it exited with 0 and said nothing;
+// else how it ended.
+bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error,
+                 int stdinFd = -1);
 std::string finishFfmpeg(pid_t pid, int log);
 // Runs ffprobe with these arguments to its end and hands back what it wrote
 // on stdout. False with the reason when it cannot start or fails.

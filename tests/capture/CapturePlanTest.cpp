@@ -113,7 +113,7 @@ TEST(CapturePlan, StillsAreNamedByTheirTimeAndKeptClearOfTheEnd) {
 // A run's cost as the balance counts it: its seek, then its frames at the
 // cost of their show times.
 double runCost(const CaptureSegment& s, const std::vector<float>& times) {
-  double cost = 0.015 * static_cast<double>(s.first);
+  double cost = SeekCost * static_cast<double>(s.first);
   for (uint64_t n = s.first; n <= s.last; ++n) cost += writtenFrameCost(times[n]);
   return cost;
 }
