@@ -185,10 +185,8 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
   // Into that surface: its format is part of what the variants are built for.
   if (plan.warmUp) gDemo->warmUp();
-  // Frames advanced without pixels keep every GL call, so the state they
-  // leave (matrices, programs, uniforms, the light table, material clocks,
-  // updated flags) is the drawn frames' own. Without GL 3.0 they are drawn.
-  const bool discard = plan.seek && (GLEW_VERSION_3_0 || GLEW_EXT_transform_feedback);
+  // Without GL 3.0 the frames on the way are drawn.
+  const bool discard = plan.seek && rasterizerDiscardAvailable();
   if (plan.seek && !discard)
     fprintf(stderr, "demo-capture: no GL_RASTERIZER_DISCARD here, so the frames before the first one written are drawn\n");
   setVirtualFps(plan.fps);
@@ -206,9 +204,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
     const FrameAction action = plan.action(*gSegment, n);
     drainEvents();
     if (action == FrameAction::Advance && discard) {
-      glEnable(GL_RASTERIZER_DISCARD);
-      runFrameWithoutSwap();
-      glDisable(GL_RASTERIZER_DISCARD);
+      advanceFrameWithoutPixels();
       continue;
     }
     runFrameWithoutSwap();

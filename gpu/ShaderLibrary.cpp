@@ -277,21 +277,10 @@ void copyUniforms(GLuint from, GLuint to) {
     glGetActiveUniform(from, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
     oldTypes[name] = type;
   }
-  glGetProgramiv(to, GL_ACTIVE_UNIFORMS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(to, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
-    auto old = oldTypes.find(name);
-    if (old == oldTypes.end() || old->second != type) continue;
-    std::string base = name;
-    const bool array = base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0;
-    if (array) base.resize(base.size() - 3);
-    for (GLint e = 0; e < size; ++e) {
-      const std::string element = array ? base + "[" + std::to_string(e) + "]" : base;
-      copyUniform(from, to, element.c_str(), type);
-    }
-  }
+  forEachUniformElement(to, [&](const char* active, const std::string& element, GLenum type) {
+    auto old = oldTypes.find(active);
+    if (old != oldTypes.end() && old->second == type) copyUniform(from, to, element.c_str(), type);
+  });
 }
 
 }  // namespace

@@ -17,26 +17,13 @@ StateSnapshot::StateSnapshot() : library(gShaders), lights(gLights) {
   for (const auto& entry : gShaders.programs) {
     const GLuint p = entry.second;
     if (p == 0) continue;
-    GLint count = 0;
-    glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint k = 0; k < count; ++k) {
-      char name[256];
-      GLint size = 0;
-      GLenum type = 0;
-      glGetActiveUniform(p, static_cast<GLuint>(k), sizeof name, nullptr, &size, &type, name);
-      // Built-in state (gl_ModelViewMatrix and the like) has no location.
-      // An array reports its first element; each element is read by index.
-      std::string base(name);
-      if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0) base.resize(base.size() - 3);
-      for (GLint e = 0; e < size; ++e) {
-        const std::string element = size > 1 ? base + "[" + std::to_string(e) + "]" : std::string(name);
-        const GLint location = glGetUniformLocation(p, element.c_str());
-        if (location < 0) continue;
-        Uniform u{p, location, type, {}, {}};
-        readUniformValue(p, location, type, u.floats, u.ints);
-        uniforms.push_back(u);
-      }
-    }
+    forEachUniformElement(p, [&](const char*, const std::string& element, GLenum type) {
+      const GLint location = glGetUniformLocation(p, element.c_str());
+      if (location < 0) return;
+      Uniform u{p, location, type, {}, {}};
+      readUniformValue(p, location, type, u.floats, u.ints);
+      uniforms.push_back(u);
+    });
   }
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);

@@ -40,3 +40,21 @@ void setUniformValue(GLint location, GLenum type, const GLfloat* floats, const G
     default: break;
   }
 }
+
+void forEachUniformElement(GLuint program,
+                           const std::function<void(const char* active, const std::string& element, GLenum type)>& each) {
+  GLint count = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint k = 0; k < count; ++k) {
+    char name[256];
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(program, static_cast<GLuint>(k), sizeof name, nullptr, &size, &type, name);
+    // An array reports its first element; each element is named by index.
+    std::string base(name);
+    const bool array = base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0;
+    if (array) base.resize(base.size() - 3);
+    for (GLint e = 0; e < size; ++e)
+      each(name, array || size > 1 ? base + "[" + std::to_string(e) + "]" : base, type);
+  }
+}

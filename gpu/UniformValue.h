@@ -4,10 +4,13 @@
 // GL 2.0 reads and sets integers (int, bool, the samplers) and floats
 // (float, vectors, matrices) through separate calls; a value is held as both
 // arrays and only the one its type uses is read or written.
-// It does not look up locations or walk a program's uniforms.
+// It does not look up locations.
 #pragma once
 
 #include <GL/glew.h>
+
+#include <functional>
+#include <string>
 
 // Enough for a mat4 and an ivec4.
 const int UniformFloats = 16, UniformInts = 4;
@@ -23,3 +26,10 @@ void readUniformValue(GLuint program, GLint location, GLenum type, GLfloat* floa
 // only) from `floats` or `ints`. A float type these shaders do not use (the
 // non-square matrices) is left alone rather than set through the wrong call.
 void setUniformValue(GLint location, GLenum type, const GLfloat* floats, const GLint* ints);
+
+// Calls `each` for every element of every active uniform of `program`: the
+// name GL reports for the uniform ("a[0]" for an array), the element's own
+// name ("a[2]", or the plain name of a single value) and the type. Built-in
+// state (gl_ModelViewMatrix and the like) is among them; it has no location.
+void forEachUniformElement(GLuint program,
+                           const std::function<void(const char* active, const std::string& element, GLenum type)>& each);

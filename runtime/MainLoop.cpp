@@ -27,6 +27,14 @@ void runFrameWithoutSwap() {
   renderFrame();
 }
 
+bool rasterizerDiscardAvailable() { return GLEW_VERSION_3_0 || GLEW_EXT_transform_feedback; }
+
+void advanceFrameWithoutPixels() {
+  glEnable(GL_RASTERIZER_DISCARD);
+  runFrameWithoutSwap();
+  glDisable(GL_RASTERIZER_DISCARD);
+}
+
 void renderFrame() {
   // sdl12-compat's swap binds its own window framebuffer again whatever was
   // bound, and the capture draws into one of its own: bind the recorded one.

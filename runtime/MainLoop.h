@@ -14,6 +14,17 @@ void runFrame();
 // left in the back buffer (the capture tool reads it there before swapping).
 void runFrameWithoutSwap();
 
+// Whether a frame can be advanced without pixels: GL_RASTERIZER_DISCARD
+// (GL 3.0 or EXT_transform_feedback).
+bool rasterizerDiscardAvailable();
+
+// runFrameWithoutSwap with the rasteriser discarding everything: every GL
+// call still runs, so the state the frame leaves (matrices, programs,
+// uniforms, the light table, material clocks, updated flags) is a drawn
+// frame's own, but no fragment is shaded. Only where
+// rasterizerDiscardAvailable().
+void advanceFrameWithoutPixels();
+
 // The frame after its update: bind the window framebuffer, clear the whole
 // window, render. The benchmarks time it apart from the update and call it
 // again to redraw a frame already shown.

@@ -32,8 +32,8 @@ namespace {
 // The capture's grid at this rate is the one `--from` reproduces.
 const double SeekFps = 60.0;
 const double StepSeconds = 5.0;
-// One bar of the music: four beats at 130 BPM.
-const double BarSeconds = 4.0 * 60.0 / 130.0;
+// One bar of the music: four beats.
+const double BarSeconds = 4.0 * BeatSeconds;
 // The latest time a seek aims at: the frames after it must still stay below
 // the show's end, or the clock's advance ends the process.
 const double LatestTarget = DemoEndTime - 3.0 / SeekFps;
@@ -88,7 +88,6 @@ class Studio {
   ShaderWatch* shaders = nullptr;
   // The clock as the frame on screen found it, for drawing that frame again.
   DemoClock shownClock;
-  double shownTime = 0.0;
   double seekDone = -1.0;
   double seekTarget = 0.0;
   uint32_t lastPoll = 0;
@@ -100,31 +99,26 @@ class Studio {
 
 Studio::Studio(const DemoOptions& o)
     : options(o), paused(o.paused), overlay(o.overlay), loopIn(o.loopIn), loopOut(o.loopOut), loopOn(o.loop) {
-  discard = GLEW_VERSION_3_0 || GLEW_EXT_transform_feedback;
+  discard = rasterizerDiscardAvailable();
   if (!discard)
     fprintf(stderr, "Studio: no GL_RASTERIZER_DISCARD here, so a seek draws every frame on its way (slower)\n");
-  // The first frame makes the channel; it waits for the seek to end.
-  if (gDemo->soundSystem) gDemo->soundSystem->pause();
   shaders = new ShaderWatch(gShaders);
   lastPoll = SDL_GetTicks();
 }
 
 void Studio::runShowFrame(bool shown) {
   if (!shown && discard) {
-    glEnable(GL_RASTERIZER_DISCARD);
-    runFrameWithoutSwap();
-    glDisable(GL_RASTERIZER_DISCARD);
+    advanceFrameWithoutPixels();
     return;
   }
   shownClock = *gClock;
-  shownTime = gClock->time;
   runFrameWithoutSwap();
   held.keep();
 }
 
 OverlayFacts Studio::facts() const {
   OverlayFacts f;
-  f.time = shownTime;
+  f.time = shownClock.time;
   f.fps = fps;
   f.paused = paused;
   f.loopIn = loopIn;
@@ -142,6 +136,8 @@ void Studio::present() {
 }
 
 void Studio::seek(uint64_t frames, bool fromStart, double target) {
+  // The first seek comes before the first frame, which makes the channel: it
+  // waits paused for the seek to end.
   if (gDemo->soundSystem) gDemo->soundSystem->pause();
   seekTarget = target;
   lastProgress = SDL_GetTicks();
@@ -162,7 +158,7 @@ void Studio::seek(uint64_t frames, bool fromStart, double target) {
 
 void Studio::seekTo(double target) {
   target = std::min(std::max(target, 0.0), LatestTarget);
-  if (target < shownTime) restartAt(target);
+  if (target < shownClock.time) restartAt(target);
   // Forward: the running show goes on, on a grid from where its clock is.
   const double next = gClock->time;
   const uint64_t frames = target > next ? nearestFrame(SeekFps, target - next) : 0;
@@ -225,19 +221,19 @@ void Studio::handleKey(const SDL_keysym& key) {
         pause();
       break;
     case SDLK_LEFT:
-      seekTo(shownTime - (shift ? BarSeconds : StepSeconds));
+      seekTo(shownClock.time - (shift ? BarSeconds : StepSeconds));
       break;
     case SDLK_RIGHT:
-      seekTo(shownTime + (shift ? BarSeconds : StepSeconds));
+      seekTo(shownClock.time + (shift ? BarSeconds : StepSeconds));
       break;
     case SDLK_HOME:
       seekTo(0.0);
       break;
     case SDLK_LEFTBRACKET:
-      loopIn = shownTime;
+      loopIn = shownClock.time;
       break;
     case SDLK_RIGHTBRACKET:
-      loopOut = shownTime;
+      loopOut = shownClock.time;
       break;
     case SDLK_l:
       loopOn = !loopOn;
@@ -332,7 +328,7 @@ void Studio::run() {
       fpsStart = now;
       fpsFrames = 0;
     }
-    if (loopOn && loopIn >= 0.0 && loopOut > loopIn && shownTime >= loopOut) restartAt(loopIn);
+    if (loopOn && loopIn >= 0.0 && loopOut > loopIn && shownClock.time >= loopOut) restartAt(loopIn);
   }
 }
 

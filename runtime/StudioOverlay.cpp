@@ -42,8 +42,7 @@ void drawStudioOverlay(const OverlayFacts& f) {
   if (!gFont) return;
   PlainDrawing plain;
 
-  const double beat = 60.0 / 130.0;
-  const long beats = static_cast<long>(std::floor(f.time / beat + 1e-9));
+  const long beats = static_cast<long>(std::floor(f.time / BeatSeconds + 1e-9));
   char text[160];
   snprintf(text, sizeof text, "%s  bar %ld beat %ld  %s", demoTime(f.time).c_str(), beats / 4 + 1, beats % 4 + 1,
            f.paused ? "paused" : "");

@@ -5,6 +5,9 @@
 // It does not decide anything; every GL state it touches is saved and put back.
 #pragma once
 
+// One beat of the music at 130 BPM.
+const double BeatSeconds = 60.0 / 130.0;
+
 struct OverlayFacts {
   double time = 0.0;  // of the frame on screen
   double fps = 0.0;   // frames shown per wall second; 0 while paused or unknown
