@@ -19,6 +19,7 @@
 #include "bench/FrameBench.h"
 #include "bench/TrivialPrograms.h"
 #include "gpu/RenderTarget.h"
+#include "post/BloomNode.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Ortho.h"
 
@@ -26,9 +27,6 @@ namespace {
 
 const std::string Head =
     "#version 110\n#extension GL_EXT_gpu_shader4 : enable\nuniform sampler2D colorMap;\nvarying vec2 texCoord;\n";
-const char* const Vertex =
-    "#version 110\nvarying vec2 texCoord;\n"
-    "void main() { texCoord = gl_MultiTexCoord0.xy; gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n";
 
 // Four bilinear taps down the column, as the column blur takes them.
 const std::string FourBilinear =
@@ -99,7 +97,7 @@ void BM_FetchCost(benchmark::State& state) {
   for (auto _ : state) {
     medians.clear();
     for (const Variant& v : variants) {
-      const unsigned program = v.fragment.empty() ? 0 : trivial::link(Vertex, v.fragment.c_str());
+      const unsigned program = v.fragment.empty() ? 0 : trivial::link(trivial::QuadVertex, v.fragment.c_str());
       std::vector<double> samples;
       target.bind();
       glScissor(0, 100, 1024, 568);
@@ -114,14 +112,7 @@ void BM_FetchCost(benchmark::State& state) {
         const double begin = framebench::wallMs();
         for (int k = 0; k < 5; ++k) {
           glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-          if (program) {
-            glBegin(GL_QUADS);
-            glTexCoord2i(0, 0), glVertex2i(0, 0);
-            glTexCoord2i(1, 0), glVertex2i(1, 0);
-            glTexCoord2i(1, 1), glVertex2i(1, 1);
-            glTexCoord2i(0, 1), glVertex2i(0, 1);
-            glEnd();
-          }
+          if (program) drawUnitQuad();
         }
         glFinish();
         // The first sample builds the shader's variant.

@@ -207,22 +207,18 @@ void BM_Timeline(benchmark::State& state) {
   };
   printf("wall ms:\n");
   report(perSection, all, true);
-  std::vector<Sample> perSectionCpu[SectionCount], allCpu;
-  for (int i = 0; i < SectionCount; ++i)
-    for (Sample s : perSection[i]) {
-      s.frame = s.frameCpu;
-      s.chain = s.chainCpu;
-      s.passChain = s.passChainCpu;
-      s.floor = s.floorCpu;
-      perSectionCpu[i].push_back(s);
-    }
-  for (Sample s : all) {
+  // The same samples with their CPU times in the wall-clock fields.
+  auto asCpu = [](Sample s) {
     s.frame = s.frameCpu;
     s.chain = s.chainCpu;
     s.passChain = s.passChainCpu;
     s.floor = s.floorCpu;
-    allCpu.push_back(s);
-  }
+    return s;
+  };
+  std::vector<Sample> perSectionCpu[SectionCount], allCpu;
+  for (int i = 0; i < SectionCount; ++i)
+    for (const Sample& s : perSection[i]) perSectionCpu[i].push_back(asCpu(s));
+  for (const Sample& s : all) allCpu.push_back(asCpu(s));
   printf("\nEvery thread's CPU ms per frame (llvmpipe's rasteriser threads included):\n");
   report(perSectionCpu, allCpu, false);
   printf("\n");

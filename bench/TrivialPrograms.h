@@ -35,12 +35,16 @@ inline unsigned link(const char* vs, const char* fs) {
   return p;
 }
 
+// The vertex stage of a screen quad: position and texture coordinate.
+const char* const QuadVertex =
+    "#version 110\nvarying vec2 texCoord;\n"
+    "void main() { texCoord = gl_MultiTexCoord0.xy; gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n";
+
 // One fetch of "colorMap" on unit 0, opaque: what the post chain's passes
 // cost when each is a copy.
 inline unsigned passThroughProgram() {
   return link(
-      "#version 110\nvarying vec2 texCoord;\n"
-      "void main() { texCoord = gl_MultiTexCoord0.xy; gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }\n",
+      QuadVertex,
       "#version 110\nuniform sampler2D colorMap;\nvarying vec2 texCoord;\n"
       "void main() { gl_FragColor = vec4(texture2D(colorMap, texCoord).rgb, 1.0); }\n");
 }
