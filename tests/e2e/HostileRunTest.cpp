@@ -73,19 +73,6 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   return files;
 }
 
-// A file under /proc, read with plain reads: the process may end meanwhile,
-// and then it reads as empty.
-std::string readProc(const std::string& path) {
-  std::string text;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(fd);
-  return text;
-}
-
 // This process's children other than `keep`: with the test process their
 // subreaper, a job, X server or ffmpeg whose parent has gone comes here.
 std::vector<std::string> leftChildren(pid_t keep) {
@@ -97,13 +84,13 @@ std::vector<std::string> leftChildren(pid_t keep) {
     const fs::directory_entry& entry = *it;
     const std::string pid = entry.path().filename();
     if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == keep) continue;
-    const std::string stat = readProc(entry.path() / "stat");
+    const std::string stat = readFile(entry.path() / "stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     int ppid = 0;
     char state = 0;
     if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
-      left.push_back(pid + " " + readProc(entry.path() / "cmdline").substr(0, 80));
+      left.push_back(pid + " " + readFile(entry.path() / "cmdline").substr(0, 80));
   }
   return left;
 }

@@ -423,12 +423,8 @@ TEST(StudioWindow, TheWindowOptionPlaysTheShowInATitledWindowWithThePointerAndEs
     const std::string audio = dir / "device.raw";
     Child demo({DEMO_EXE, "--window", "--av-offset", "-250"}, studioEnv(display, sdl, audio), BUILD_DIR);
     // The loading bar, then the show: bright pixels above the bar's row.
-    Picture p;
-    for (int i = 0; i < 120; ++i) {
-      demo.keepReading(0.5);
-      p = grabScreen(display, dir / "screen.png");
-      if (p.width == 1024 && p.countAtLeast(0, 110, 1024, 330, 60) > 500) break;
-    }
+    Picture p = grabUntil(demo, display, dir / "screen.png", 60,
+                          [](const Picture& q) { return q.countAtLeast(0, 110, 1024, 330, 60) > 500; });
     EXPECT_GT(p.countAtLeast(0, 110, 1024, 330, 60), 500) << "the show never reached the window";
     ProcessResult found = runProcess({"/usr/bin/xdotool", "search", "--name", "^Afterglow$", "getwindowgeometry"},
                                      {display.env()});

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "scene/LightTable.h"
-#include "tests/gpu/ShaderDir.h"
+#include "tests/support/ShaderDir.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/Ortho.h"
 #include "tests/support/Process.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gpu/ShaderLibrary.h"
-#include "tests/gpu/ShaderDir.h"
+#include "tests/support/ShaderDir.h"
 #include "tests/support/GLTest.h"
 
 namespace {

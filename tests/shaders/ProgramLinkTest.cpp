@@ -14,13 +14,12 @@
 #include "gpu/ShaderLibrary.h"
 #include "tests/shaders/ShaderHarness.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/ShaderDir.h"
 
 namespace {
 
 class ProgramLink : public GLTest {};
 
-void writeShaderFile(const std::string& name, const std::string& text) { std::ofstream("data/shaders/" + name) << text; }
-void removeShaderFile(const std::string& name) { std::remove(("data/shaders/" + name).c_str()); }
 
 // Every active uniform's name with its type.
 std::map<std::string, GLenum> activeUniforms(GLuint program) {
@@ -65,11 +64,13 @@ int writtenVaryingFloats(const std::string& file) {
 
 TEST_F(ProgramLink, EveryVertexStageWritesAtMostTheVaryingFloatsGL20Guarantees) {
   // The check counts right: a stage of one vec3 array, a vec2 and the colour.
-  writeShaderFile("varying-probe.vert",
-                  "varying vec3 a[3]; varying vec2 b, c; // varying vec4 commented;\n"
-                  "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n");
-  EXPECT_EQ(writtenVaryingFloats("varying-probe.vert"), 9 + 4 + 4);
-  removeShaderFile("varying-probe.vert");
+  {
+    ShaderDir probe;  // not the build tree's data/shaders
+    probe.write("varying-probe.vert",
+                "varying vec3 a[3]; varying vec2 b, c; // varying vec4 commented;\n"
+                "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n");
+    EXPECT_EQ(writtenVaryingFloats("varying-probe.vert"), 9 + 4 + 4);
+  }
   for (const ProgramFiles& p : demoPrograms())
     EXPECT_LE(writtenVaryingFloats(p.vertexFile), 32) << "program " << p.id << "'s " << p.vertexFile;
 }
