@@ -1,5 +1,6 @@
 #include "geometry/Box.h"
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "materials/Material.h"
 
@@ -45,6 +46,7 @@ Box::Box(Material* material) : displayList(0), material(material) {
 
 void Box::draw() {
   material->apply();
+  if (!gFrame.drawing()) return;
   glCallList(displayList);
   glDisable(GL_BLEND);
 }

@@ -5,6 +5,7 @@
 #include "audio/Channel.h"
 #include "audio/Sound.h"
 #include "audio/SoundSystem.h"
+#include "gpu/FrameContext.h"
 #include "gpu/RenderTarget.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/StateSnapshot.h"
@@ -134,13 +135,14 @@ void Demo::drawFrame() {
   postStage->depthTarget->unbind();
   gShaders.depthPass = false;
   // Directly, not through useProgram: the library's current id stays.
-  glUseProgram(0);
+  gFrame.useProgram(0);
 
   postStage->sceneTarget->bind();
   drawLayers(cameraLayers, layers);
 
   // A scene left in line mode must not turn the post quads into wireframes.
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  const bool drawing = gFrame.drawing();
+  if (drawing) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 #ifdef DEMO_GL_CHECKS
   // Anything pending now came from the targets' binds between the passes;
   // do not let the chain take the blame for it.
@@ -153,7 +155,7 @@ void Demo::drawFrame() {
 #endif
 
   // Text goes over the letterbox bands too, so no scissor around it.
-  glDisable(GL_SCISSOR_TEST);
+  if (drawing) glDisable(GL_SCISSOR_TEST);
 #ifdef DEMO_GL_CHECKS
   StateCheck textDepths;
 #endif
@@ -162,5 +164,5 @@ void Demo::drawFrame() {
   StateCheck::expectNoError("text overlay", nullptr, "check the GL calls of TextOverlay::render");
   textDepths.expectSameDepths("text overlay", nullptr, "it must pop what it pushed");
 #endif
-  glEnable(GL_SCISSOR_TEST);
+  if (drawing) glEnable(GL_SCISSOR_TEST);
 }

@@ -57,7 +57,7 @@ class Studio {
 
  private:
   // One frame of the show. A shown one is drawn and kept; the others are
-  // advanced under the rasterizer discard: every update and GL call, no pixel.
+  // advanced state-only: every update and state change, no GL call.
   void runShowFrame(bool shown);
   void present();
   // `frames` frames advanced, then one shown. From the start, the first of
@@ -82,7 +82,6 @@ class Studio {
   double loopIn;
   double loopOut;
   bool loopOn;
-  bool discard = false;
   HeldFrame held;
   std::deque<SDL_keysym> pendingKeys;
   ShaderWatch* shaders = nullptr;
@@ -99,16 +98,13 @@ class Studio {
 
 Studio::Studio(const DemoOptions& o)
     : options(o), paused(o.paused), overlay(o.overlay), loopIn(o.loopIn), loopOut(o.loopOut), loopOn(o.loop) {
-  discard = rasterizerDiscardAvailable();
-  if (!discard)
-    fprintf(stderr, "Studio: no GL_RASTERIZER_DISCARD here, so a seek draws every frame on its way (slower)\n");
   shaders = new ShaderWatch(gShaders);
   lastPoll = SDL_GetTicks();
 }
 
 void Studio::runShowFrame(bool shown) {
-  if (!shown && discard) {
-    advanceFrameWithoutPixels();
+  if (!shown) {
+    advanceFrameStateOnly();
     return;
   }
   shownClock = *gClock;
@@ -148,6 +144,7 @@ void Studio::seek(uint64_t frames, bool fromStart, double target) {
     lastProgress = now;
     seekDone = static_cast<double>(i + 1) / static_cast<double>(frames);
     takeEvents();
+    endStateOnlyFrames();
     held.show();
     present();
   }

@@ -1,6 +1,6 @@
 // The studio: the live demo as a player and a workbench. It starts at any
 // demo time in exactly the state the 60 fps capture renders there (the same
-// grid, the frames before it advanced under GL_RASTERIZER_DISCARD), then plays
+// grid, the frames before it advanced state-only, without a GL call), then plays
 // in real time with the music in step, and takes keys: pause, seek, loop,
 // shader reload, an overlay.
 // A seek forward advances the running show on the grid; a seek backward

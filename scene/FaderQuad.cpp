@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "materials/Diffuse.h"
@@ -28,11 +29,14 @@ void FaderQuad::begin() {
 }
 
 void FaderQuad::draw() {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   if (gShaders.depthPass) return;
   material->apply();
-  if (finished || duration < elapsed) return;
+  if (!drawing || finished || duration < elapsed) return;
   float a = elapsed / duration;
   if (fadeOut) a = 1.0f - a;
   unbindTextures();
