@@ -44,6 +44,8 @@ Box::Box(Material* material) : displayList(0), material(material) {
   glEndList();
 }
 
+Box::~Box() { glDeleteLists(displayList, 1); }
+
 void Box::draw() {
   material->apply();
   if (!gFrame.drawing()) return;

@@ -23,6 +23,8 @@ Grid::Grid(Material* material, int cells, int size) : displayList(0), material(m
   glEndList();
 }
 
+Grid::~Grid() { glDeleteLists(displayList, 1); }
+
 void Grid::draw() {
   material->apply();
   if (!gFrame.drawing()) return;

@@ -10,6 +10,7 @@
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 #include "runtime/ShaderFacts.h"
+#include "runtime/Show.h"
 #include "runtime/Window.h"
 
 namespace {
@@ -54,8 +55,11 @@ void startProduction(bool playMusic, bool warmUp, bool fullscreen) {
   // follows from this one seed.
   srand(1337);
   defineShaderFacts();
-  gDemo = runStartupScript();
+  gDemo = loadProduction();
+  recordShowSeed();
+  buildShow(gDemo, true);
   if (!playMusic) gDemo->musicEnabled = false;
   gDemo->prepare();
   if (warmUp) gDemo->warmUp();
+  recordShowStart();
 }

@@ -2,7 +2,7 @@
 
 #include "gpu/FrameContext.h"
 
-Camera::Camera(Transformation* transformation) : TransformNode(transformation) {}
+Camera::Camera(Transformation* transformation) : TransformNode(transformation) { identityMatrix(viewMatrix.m); }
 
 void Camera::begin() {
   Matrix4 eye;

@@ -16,6 +16,8 @@ FaderQuad::FaderQuad(float duration, float red, float green, float blue, float a
       fadeOut(fadeOut),
       finished(false) {}
 
+FaderQuad::~FaderQuad() { delete static_cast<Diffuse*>(material); }
+
 void FaderQuad::update() {
   if (finished) return;
   // Tested before the step: the update that carries elapsed past duration
