@@ -43,13 +43,15 @@ TEST(Show, StateOnlyFramesLeaveWhatDrawnFramesLeave) {
   // the faders, the materials' clocks, the layers' windows, the light table,
   // the shader library's program, pass and focus, the clock and the beat
   // counters, the text, the clear colour and program GL keeps, and the next
-  // rand() value.
-  const long at[] = {0, 125, 200, 300, 480, 620, 790, 899};
+  // rand() value. Before each stretch GL's clear colour and program are set
+  // to values no frame leaves (as a studio's overlay might): the state-only
+  // run must hand GL the ones its frames left, as drawn frames set them.
+  const long at[] = {0, 125, 200, 300, 480, 620, 750, 790, 899};
   std::vector<std::string> drawn = {"5", "draw:1"}, stateOnly = {"5", "draw:1"};
   for (size_t i = 1; i < std::size(at); ++i) {
     const std::string name = "t" + std::to_string(at[i]);
-    drawn.insert(drawn.end(), {frames("draw", at[i] - at[i - 1]), "print:" + name});
-    stateOnly.insert(stateOnly.end(), {frames("advance", at[i] - at[i - 1]), "print:" + name});
+    drawn.insert(drawn.end(), {"scramble", frames("draw", at[i] - at[i - 1]), "print:" + name});
+    stateOnly.insert(stateOnly.end(), {"scramble", frames("advance", at[i] - at[i - 1]), "print:" + name});
   }
   std::map<std::string, std::string> a = probe(drawn), b = probe(stateOnly);
   for (size_t i = 1; i < std::size(at); ++i) {

@@ -13,6 +13,8 @@
 //                 "picture NAME <hash>"; the next rand() value is in the
 //                 state and is not used up
 //     rss:NAME    "rss NAME <kB>" (resident memory)
+//     scramble    GL's clear colour and program set to values no frame uses,
+//                 as something drawn between frames might leave them
 #include <GL/glew.h>
 
 #include <cinttypes>
@@ -221,6 +223,10 @@ int main(int argc, char** argv) {
     } else if (verb == "print") {
       printState(arg);
       if (drawnLast) printPicture(arg);
+    } else if (verb == "scramble") {
+      endStateOnlyFrames();
+      glClearColor(0.25f, 0.5f, 0.75f, 0.125f);
+      glUseProgram(gShaders.program(DepthPassProgram));
     } else if (verb == "rss") {
       printf("rss %s %ld\n", arg.c_str(), residentKb());
     } else {
