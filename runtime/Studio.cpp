@@ -2,13 +2,10 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -24,6 +21,7 @@
 #include "runtime/HeldFrame.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
+#include "runtime/Show.h"
 #include "runtime/StudioOverlay.h"
 #include "runtime/StudioTicks.h"
 
@@ -44,12 +42,6 @@ const uint32_t ProgressEveryMs = 250;
 const uint32_t PausedFrameMs = 30;
 const uint32_t FpsWindowMs = 500;
 
-std::string number(double value) {
-  char text[40];
-  snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
 class Studio {
  public:
   explicit Studio(const DemoOptions& options);
@@ -65,7 +57,11 @@ class Studio {
   // letterbox bands, which later frames never clear and the blurs sample.
   void seek(uint64_t frames, bool fromStart, double target);
   void seekTo(double target);
-  [[noreturn]] void restartAt(double target);
+  // Back: the show rebuilt in place (rewindShow), then a seek from frame 0
+  // on the capture's grid, as at the studio's start. The window stays.
+  void rewindTo(double target);
+  // Paused, the clock stands; playing, it and the music go on from here.
+  void holdOrPlay();
   void pause();
   void resume();
   // Quits at once; every other key is queued, in order, also during a seek.
@@ -155,38 +151,32 @@ void Studio::seek(uint64_t frames, bool fromStart, double target) {
 
 void Studio::seekTo(double target) {
   target = std::min(std::max(target, 0.0), LatestTarget);
-  if (target < shownClock.time) restartAt(target);
+  if (target < shownClock.time) {
+    rewindTo(target);
+    return;
+  }
   // Forward: the running show goes on, on a grid from where its clock is.
   const double next = gClock->time;
   const uint64_t frames = target > next ? nearestFrame(SeekFps, target - next) : 0;
   StudioTicks::useGrid(gClock->lastTicks, SeekFps, 1);
   seek(frames, false, target);
+  holdOrPlay();
+}
+
+void Studio::rewindTo(double target) {
+  if (gDemo->soundSystem) gDemo->soundSystem->pause();
+  rewindShow();
+  StudioTicks::useGrid(0, SeekFps, 0);
+  gClock->ticks = StudioTicks::read;
+  seek(nearestFrame(SeekFps, target), true, target);
+  holdOrPlay();
+}
+
+void Studio::holdOrPlay() {
   if (paused)
     StudioTicks::freeze(gClock->lastTicks);
   else
     resume();
-}
-
-void Studio::restartAt(double target) {
-  std::vector<std::string> args = {program_invocation_name, "--studio", "--from", number(target)};
-  if (paused) args.push_back("--paused");
-  if (options.fullscreen) args.push_back("--fullscreen");
-  if (options.avOffsetMs != 0.0) args.insert(args.end(), {"--av-offset", number(options.avOffsetMs)});
-  if (overlay) args.push_back("--overlay");
-  if (loopIn >= 0.0) args.insert(args.end(), {"--in", number(loopIn)});
-  if (loopOut >= 0.0) args.insert(args.end(), {"--out", number(loopOut)});
-  if (loopOn) args.push_back("--loop");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  fflush(stdout);
-  fflush(stderr);
-  // exec runs no atexit handler: the window and the sound device go now.
-  SDL_Quit();
-  execv("/proc/self/exe", argv.data());
-  fprintf(stderr, "Error: cannot start the studio again for the seek back to %s s: %s (start it with --from)\n",
-          number(target).c_str(), strerror(errno));
-  exit(1);
 }
 
 void Studio::pause() {
@@ -302,10 +292,7 @@ void Studio::run() {
   const std::vector<float> times = clockTimesOnGrid(SeekFps);
   const uint64_t lastShown = times.size() - 2;
   seek(std::min(nearestFrame(SeekFps, options.from), lastShown), true, options.from);
-  if (paused)
-    StudioTicks::freeze(gClock->lastTicks);
-  else
-    resume();
+  holdOrPlay();
 
   for (;;) {
     handleEvents();
@@ -325,7 +312,7 @@ void Studio::run() {
       fpsStart = now;
       fpsFrames = 0;
     }
-    if (loopOn && loopIn >= 0.0 && loopOut > loopIn && shownClock.time >= loopOut) restartAt(loopIn);
+    if (loopOn && loopIn >= 0.0 && loopOut > loopIn && shownClock.time >= loopOut) rewindTo(loopIn);
   }
 }
 

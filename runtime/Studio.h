@@ -4,14 +4,14 @@
 // in real time with the music in step, and takes keys: pause, seek, loop,
 // shader reload, an overlay.
 // A seek forward advances the running show on the grid; a seek backward
-// cannot undo frames, so it starts the program again at the new time (same
-// options, marks and overlay) and replays from 0: the show's state is a
-// function of its frames.
+// cannot undo frames, so it rebuilds the show in place (rewindShow: the same
+// seed, the loaded programs, textures and sound, the same window) and seeks
+// from 0: the show's state is a function of its frames.
 // It does not change the production: `demo` without arguments never runs it.
 #pragma once
 
 struct DemoOptions;
 
 // Never returns: Escape, a closed window or the end of the show end the
-// process, a backward seek replaces it.
+// process.
 [[noreturn]] void runStudio(const DemoOptions& options);

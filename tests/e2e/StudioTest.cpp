@@ -4,7 +4,7 @@
 // driver writes it to a file):
 // - the frame held by --studio --from T --paused is the capture's still at T
 //   at 60 fps, byte for byte; paused, picture and music stand still; a seek
-//   forward and back to T gives that picture again;
+//   forward and back to T gives that picture again, in the same window;
 // - the music starts at the seek's time, to the sample, shifted by
 //   --av-offset;
 // - an edited shader shows after R and after saving; a broken one keeps the
@@ -28,6 +28,7 @@
 #include "runtime/FrameGrid.h"
 #include "tests/e2e/E2E.h"
 #include "tests/e2e/XCursor.h"
+#include "tests/e2e/XWindowMark.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -111,12 +112,35 @@ Heard musicFrom(const std::vector<int16_t>& device, const Sound& music, int64_t 
   return h;
 }
 
+// How often the device got the music's tenth of a second from sample frame
+// `start` (its leading silence skipped), each time to the sample.
+size_t timesHeard(const std::vector<int16_t>& device, const Sound& music, int64_t start) {
+  const int16_t* pcm = music.samples.data();
+  while (pcm[2 * start] == 0 && pcm[2 * start + 1] == 0) ++start;
+  const size_t span = 2 * (MusicRate / 10);
+  const int16_t* from = pcm + 2 * start;
+  size_t times = 0;
+  for (size_t at = 0; at + span <= device.size(); at += 2)
+    if (device[at] == from[0] && device[at + 1] == from[1] &&
+        std::memcmp(device.data() + at, from, span * sizeof(int16_t)) == 0) {
+      ++times;
+      at += span - 2;
+    }
+  return times;
+}
+
 void key(const PrivateDisplay& display, const std::string& name) {
   ProcessResult r = runProcess({"/usr/bin/xdotool", "key", name}, {display.env()});
   EXPECT_EQ(r.exitCode, 0) << "xdotool key " << name << ": " << r.err;
 }
 
 bool samePicture(const Picture& a, const Picture& b) { return a.width == b.width && a.rgb == b.rgb; }
+
+// The X id of the demo's window ("Afterglow"); 0 when there is none.
+unsigned long demoWindow(const PrivateDisplay& display) {
+  ProcessResult r = runProcess({"/usr/bin/xdotool", "search", "--name", "^Afterglow$"}, {display.env()});
+  return r.exitCode == 0 ? std::stoul(r.out) : 0;
+}
 
 // Grabs the screen until `want` says yes or the time is up; the last grab.
 template <class Want>
@@ -202,8 +226,12 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     key(display, "h");
     EXPECT_TRUE(isStill(grabUntil(demo, display, png, 10, isStill))) << "H did not hide the overlay";
 
-    // Forward in the running show, then back, which starts the program again
-    // and replays from 0: the same frame as the first visit.
+    // Forward in the running show, then back, which rebuilds the show in
+    // place and seeks from 0: the same frame as the first visit, in the same
+    // window (a window made again could get the old id, not its properties).
+    const unsigned long window = demoWindow(display);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(markWindow(display.name(), window, "before Left"));
     key(display, "Right");
     Picture previous;
     Picture later = grabUntil(demo, display, png, 60, [&](const Picture& p) {
@@ -216,6 +244,8 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     key(display, "Left");
     EXPECT_TRUE(reachesTheStill(demo, display, png))
         << "the seek back to " << T << " s shows another frame: see " << png << "\n" << demo.err();
+    EXPECT_EQ(windowMark(display.name(), window), "before Left") << "Left made another window";
+    EXPECT_EQ(demoWindow(display), window);
     demo.keepReading(1.0);
     std::vector<int16_t> device = deviceSamples(audio);
     EXPECT_GT(device.size(), 0u);
@@ -281,26 +311,20 @@ TEST_F(Studio, TheLoopMarkedWithKeysGoesBackToItsInMarkWithTheMusic) {
     Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
     ASSERT_TRUE(reachesTheStill(demo, display, png)) << demo.err();
     // In at the held frame, play, out a moment later, loop on: the show goes
-    // back to the in mark at once, which starts the program again (its sound
-    // device file starts afresh) and plays the music from there, to the
-    // sample.
+    // back to the in mark at once and plays the music from there again, to
+    // the sample, each time round.
     key(display, "bracketleft");
     key(display, "space");
     demo.keepReading(1.5);
     key(display, "bracketright");
     key(display, "l");
-    size_t longest = 0;
-    bool restarted = false;
-    Heard heard;
-    for (double waited = 0; waited < 120 && !heard.found; waited += 0.25) {
+    const int64_t start = startFrameAfterSeek(T, 0);
+    size_t rounds = 0;
+    for (double waited = 0; waited < 120 && rounds < 3; waited += 0.25) {
       demo.keepReading(0.25);
-      const std::vector<int16_t> device = deviceSamples(audio);
-      restarted = restarted || device.size() < longest;
-      longest = std::max(longest, device.size());
-      if (restarted) heard = musicFrom(device, *music_, startFrameAfterSeek(T, 0));
+      rounds = timesHeard(deviceSamples(audio), *music_, start);
     }
-    EXPECT_TRUE(restarted) << "the loop never went back";
-    EXPECT_TRUE(heard.found) << heard.why;
+    EXPECT_GE(rounds, 3u) << "the loop did not go back to the in mark with the music twice";
     key(display, "Escape");
     ProcessResult r = demo.finish(30);
     EXPECT_EQ(r.exitCode, 0) << r.err;
