@@ -32,10 +32,10 @@
 #include "capture/JobRunner.h"
 #include "capture/SegmentJoin.h"
 #include "content/Manifest.h"
-#include "runtime/DataFile.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
 #include "runtime/OutOfMemory.h"
+#include "runtime/ShowData.h"
 #include "runtime/StandardStreams.h"
 
 namespace {
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
     fputs(CaptureUsage, stdout);
     return 0;
   }
-  if (!findDataFolder(error)) fail(error);
+  // The jobs it starts find the same folder: only the parent says so.
+  if (!findShowData(options.job >= 0, error)) fail(error);
   if (!options.joinParts.empty()) {
     checkOutputFile(options.videoFile);
     return joinSegments(options, musicForVideo());

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "audio/SoundSystem.h"
-#include "runtime/DataFile.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoOptions.h"
 #include "runtime/Entry.h"
 #include "runtime/MainLoop.h"
 #include "runtime/OutOfMemory.h"
+#include "runtime/ShowData.h"
 #include "runtime/StandardStreams.h"
 #include "runtime/Studio.h"
 
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string why;
-  if (!findDataFolder(why)) {
-    fprintf(stderr, "Couldn't find the data folder: %s\n", why.c_str());
+  if (!findShowData(false, why)) {
+    fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }
   if (options.studio) runStudio(options);
