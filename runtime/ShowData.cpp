@@ -5,8 +5,8 @@
 
 #include "content/Manifest.h"
 #include "post/BloomNode.h"
-#include "runtime/DataFile.h"
-#include "runtime/DataFolder.h"
+#include "base/DataFile.h"
+#include "base/DataFolder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <functional>
 
-#include "runtime/DataFolder.h"
+#include "base/DataFolder.h"
 #include "runtime/ShowData.h"
 #include "tests/support/TempDir.h"
 

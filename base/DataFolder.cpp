@@ -1,4 +1,4 @@
-#include "runtime/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
