@@ -1,6 +1,7 @@
-# cmake -DFFMPEG=... -DSTILL=still.png -DOUT=folder -DSIZES="64;128;256" -P MakeIcons.cmake
+# cmake -DFFMPEG=... -DSTILL=still.png -DOUT=folder -DSIZES=64,128,256 -P MakeIcons.cmake
 # The middle square of the picture between the letterbox bands (568 rows of
 # a 1024x768 still, from row 100), scaled to each size as OUT/SIZE/afterglow.png.
+string(REPLACE "," ";" SIZES "${SIZES}")
 foreach(size ${SIZES})
   file(MAKE_DIRECTORY ${OUT}/${size})
   execute_process(
