@@ -42,9 +42,9 @@ bool openDataFolder(const std::string& folder, std::string& whyNot) {
   return true;
 }
 
-const std::string& dataFolderInUse() { return gDataFolder; }
-
-bool statDataFile(const std::string& path, struct stat& info) { return fstatat(gDataBase, inDataFolder(path).c_str(), &info, 0) == 0; }
+bool statDataFile(const std::string& path, struct stat& info) {
+  return fstatat(gDataBase, inDataFolder(path).c_str(), &info, 0) == 0;
+}
 
 DataFile::DataFile(const std::string& path) {
   // O_NONBLOCK only matters for the open itself: a FIFO without a writer

@@ -20,9 +20,6 @@ struct stat;
 // whyNot, when the folder cannot be opened.
 bool openDataFolder(const std::string& folder, std::string& whyNot);
 
-// The folder openDataFolder opened; empty before.
-const std::string& dataFolderInUse();
-
 // stat() of "data/..." where DataFile opens it from; false when it is not
 // there. Nothing is opened, so it is safe on a FIFO.
 bool statDataFile(const std::string& path, struct stat& info);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #ifndef AFTERGLOW_DATA_DIR
@@ -89,7 +90,7 @@ DataFolderPlaces dataFolderPlaces() {
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n > 0) {
     const std::string exe(path, static_cast<size_t>(n));
-    places.programDir = exe.substr(0, exe.rfind('/'));
+    places.programDir = exe.substr(0, std::max<size_t>(exe.rfind('/'), 1));  // "/" for "/afterglow"
   }
   places.installedDir = installedDataFolder();
   return places;
