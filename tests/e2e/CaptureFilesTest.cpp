@@ -284,11 +284,16 @@ void runBadCaptureTable(const std::string& exe) {
     ProcessResult r = runProcess(argv, {display.env(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"}, run, 300);
     ASSERT_TRUE(r.exited) << c.name << ": signal " << r.signal;
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
-    if (!c.message.empty()) {
-      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+    // A bad command line is said under the name the program was started as
+    // (the ASan build's is afterglow-capture-asan); a failed run, as the tool.
+    const std::string started = std::filesystem::path(exe).filename().string() + ": ";
+    std::string message = c.message;
+    if (c.exitCode == 2 && message.rfind("afterglow-capture: ", 0) == 0) message.replace(0, 19, started);
+    if (!message.empty()) {
+      EXPECT_NE(r.err.find(message), std::string::npos) << c.name << "\n" << r.err;
     }
     if (c.exitCode == 2) {
-      EXPECT_EQ(countOf(r.err, "afterglow-capture: "), 1u) << c.name << ": one line\n" << r.err;
+      EXPECT_EQ(countOf(r.err, started), 1u) << c.name << ": one line\n" << r.err;
     }
     if (!c.startsUp) {
       EXPECT_EQ(r.out.find("Framebuffer"), std::string::npos) << c.name << ": started up first";
