@@ -5,7 +5,7 @@
 //   GL_RASTERIZER_DISCARD, over the same frames after a rewind;
 // - a rewind in place (rewindShow), and the resident memory after the first
 //   and after the hundredth;
-// then `demo-capture --fps 60 --at 170` as a process, start to end.
+// then `afterglow-capture --fps 60 --at 170` as a process, start to end.
 // Three runs each; wall and CPU time (all threads), with the spread.
 #include <GL/glew.h>
 #include <time.h>
@@ -22,7 +22,7 @@
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Show.h"
@@ -138,7 +138,7 @@ int main() {
     at.push_back(timed([&] {
       // On a display of its own: beside this process's full-screen window
       // SDL 1.2 would wait for ever for its own.
-      ProcessResult r = runProcess({SOURCE_DIR "/scripts/with-xvfb", BUILD_DIR "/demo-capture", "--fps", "60", "--at", "170", "--png", dir, "--quiet",
+      ProcessResult r = runProcess({SOURCE_DIR "/scripts/with-xvfb", BUILD_DIR "/afterglow-capture", "--fps", "60", "--at", "170", "--png", dir, "--quiet",
                                     "--jobs", "1"},
                                    {}, BUILD_DIR, 600);
       if (r.exitCode != 0) fprintf(stderr, "%s", r.err.c_str());
@@ -146,7 +146,7 @@ int main() {
     runProcess({"/bin/rm", "-rf", dir});
   }
   // The child's CPU is not this process's: wall only means something here.
-  report("demo-capture --fps 60 --at 170 (wall)", at, 1e-3, "ms");
+  report("afterglow-capture --fps 60 --at 170 (wall)", at, 1e-3, "ms");
   printf("load average %.1f\n", loadAverage());
   return 0;
 }

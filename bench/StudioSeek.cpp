@@ -2,7 +2,7 @@
 // from the screen (x11grab, about a tenth of a second a grab, which bounds
 // the resolution) and from what the sound device received (SDL's disk
 // driver):
-// - `demo --studio --from 170 --paused`: process start to the held frame
+// - `afterglow --studio --from 170 --paused`: process start to the held frame
 //   (the capture's still at 170 s at 60 fps, byte for byte);
 // - Left from there: the key to the frame at 165 s;
 // - a loop of 1 s (`--from 60 --in 60 --out 61 --loop`): jumps back to the
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 #include "tests/e2e/E2E.h"
 #include "tests/support/Files.h"
 #include "tests/support/Process.h"

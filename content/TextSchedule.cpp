@@ -7,6 +7,7 @@
 #include "animation/Shaker.h"
 #include "animation/Translation.h"
 #include "content/BuildHelpers.h"
+#include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "text/TextOverlay.h"
 

@@ -93,9 +93,8 @@ Demo::~Demo() {
   if (gClock == clock) gClock = nullptr;
   delete clock;
   delete postStage;
-  // The device first: its callback reads the channel.
+  // The sound system closes the device and frees the channel it made.
   delete soundSystem;
-  delete musicChannel;
   delete music;
 }
 
@@ -212,4 +211,9 @@ void Demo::drawFrame() {
   textDepths.expectSameDepths("text overlay", nullptr, "it must pop what it pushed");
 #endif
   if (drawing) glEnable(GL_SCISSOR_TEST);
+}
+
+void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,
+             float b, float a, Transformation* transformation) {
+  demo->textOverlay->add(startTime, endTime, text, scale, r, g, b, a, transformation);
 }

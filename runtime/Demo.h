@@ -19,6 +19,7 @@ class Sound;
 class SoundSystem;
 class TextOverlay;
 class DemoClock;
+class Transformation;
 
 // Something the builders made that no node owns (transformations, meshes,
 // materials, emitters, curves, their arrays): the Demo keeps it to free it.
@@ -121,3 +122,8 @@ class Demo {
 };
 
 extern Demo* gDemo;
+
+// The start-up script's form of TextOverlay::add. It lives with the Demo,
+// which owns the overlay, so that text/ never reaches up into runtime/.
+void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,
+             float b, float a, Transformation* transformation);

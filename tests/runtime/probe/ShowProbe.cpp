@@ -38,7 +38,7 @@
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 #include "runtime/Layer.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"

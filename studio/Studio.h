@@ -7,7 +7,7 @@
 // cannot undo frames, so it rebuilds the show in place (rewindShow: the same
 // seed, the loaded programs, textures and sound, the same window) and seeks
 // from 0: the show's state is a function of its frames.
-// It does not change the production: `demo` without arguments never runs it.
+// It does not change the production: `afterglow` without arguments never runs it.
 #pragma once
 
 struct DemoOptions;
