@@ -8,8 +8,8 @@
 // it), the output checks and the music, then one job in this process
 // (CaptureJob), several side by side (JobRunner), or the --join of parts
 // (SegmentJoin).
-// Trap: the show still ends the process through exit(0) inside Demo::render
-// once demo time passes 180 s; the files are finished in an atexit handler.
+// The show's own end (the clock past 180 s) reaches the job through the
+// end it installs (base/ShowEnd.h), which finishes the files in order.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/prctl.h>

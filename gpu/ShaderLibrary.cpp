@@ -439,6 +439,21 @@ void ShaderLibrary::beginDepthPass(float defaultFocus) {
   setUniform1f("focus", defaultFocus);
 }
 
+void ShaderLibrary::endDepthPass() {
+  depthPass = false;
+  currentProgram = 0;
+  glUseProgram(0);
+}
+
+void ShaderLibrary::useGLProgram(unsigned glName) {
+  // Recorded before the bind, as useProgram does: a hook on glUseProgram
+  // (the frame profile) reads the record to name the program.
+  currentProgram = 0;
+  for (const auto& entry : programs)
+    if (entry.second == glName && glName != 0) currentProgram = entry.first;
+  glUseProgram(glName);
+}
+
 int ShaderLibrary::uniformLocation(int id, const char* name) {
   // Program 0 is no program object: asking it would raise GL_INVALID_VALUE,
   // and a set with no program in use GL_INVALID_OPERATION, where the caller
@@ -449,9 +464,10 @@ int ShaderLibrary::uniformLocation(int id, const char* name) {
   // another program it lands on an unrelated uniform, or raises
   // GL_INVALID_OPERATION when the types differ; the Demo's per-frame "time"
   // of program 6 arrives while the text program is in use. Such a set is
-  // dropped. The program in use is asked of GL, not taken from
-  // currentProgram, which the frame leaves stale after its direct
-  // glUseProgram(0).
+  // dropped. The program in use is asked of GL rather than taken from
+  // currentProgram: GL's binding is where the value would land, so the
+  // check holds even for a program a test or tool bound behind the
+  // library's back.
   GLint inUse = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
   if (static_cast<GLuint>(inUse) != glName) return -1;

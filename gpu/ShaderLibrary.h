@@ -90,6 +90,17 @@ class ShaderLibrary {
   // Enters the depth pre-pass: program 951 current, "focus" = defaultFocus,
   // and the stored focus set to defaultFocus only while it is still 0.
   void beginDepthPass(float defaultFocus);
+  // Leaves it: no substitution any more, and no program current (the colour
+  // pass starts in fixed function).
+  void endDepthPass();
+
+  // Makes the GL program glName current as it is, with no depth-pass swap
+  // and no lighting uniforms, and records the id stored under it (0 when it
+  // is none of the library's): for code that puts back a program it found
+  // (state snapshots, the studio's plain drawing). Every glUseProgram goes
+  // through here or useProgram, so currentProgram is always the program in
+  // use.
+  void useGLProgram(unsigned glName);
 
   // The GL program stored under id; an id never loaded is added as 0.
   unsigned program(int id);

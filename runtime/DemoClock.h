@@ -1,7 +1,7 @@
 // DemoClock: the one time base. Turns the millisecond tick counter into demo
 // seconds, raises the 130 BPM half-beat/beat/bar flags for exactly one frame,
-// fires the start-up script's sync events and ends the process once demo time
-// passes 180 s.
+// fires the start-up script's sync events and ends the show (endShow) once
+// demo time passes 180 s.
 // It does not read the music position: audio follows the clock, never the
 // other way round.
 #pragma once
@@ -35,7 +35,7 @@ class DemoClock {
   DemoClock();
 
   void start();
-  // Last step of every frame. Calls exit(0) once time passes 180 s, so the
+  // Last step of every frame. Calls endShow() once time passes 180 s, so the
   // frame that crosses the end is never presented.
   void advance();
   void addSyncEvent(float eventTime, int32_t flags, float value);

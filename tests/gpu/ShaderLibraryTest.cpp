@@ -197,6 +197,34 @@ TEST_F(ShaderLibraryTest, DepthPassRequestForTheDepthProgramChangesNothing) {
   EXPECT_EQ(uniform1(DepthPassProgram, "focus"), 26.0f);
 }
 
+// currentProgram is the one record of the program in use: the binders and
+// the frame profile read it, so every bind must keep it true.
+TEST_F(ShaderLibraryTest, TheRecordFollowsEveryBind) {
+  loadAll({SpriteProgram, Plain, DepthPassProgram, DepthPassSpriteProgram});
+  gShaders.beginDepthPass(26.0f);
+  gShaders.useProgram(SpriteProgram);
+  gShaders.endDepthPass();
+  EXPECT_FALSE(gShaders.depthPass);
+  EXPECT_EQ(gShaders.currentProgram, 0);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+  gShaders.useProgram(SpriteProgram);  // no longer swapped
+  EXPECT_EQ(gShaders.currentProgram, SpriteProgram);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[SpriteProgram]));
+
+  // Put back by its GL name: recorded under its id, with no lighting set.
+  gShaders.useProgram(Plain);
+  gLights.enabled[0] = true;
+  gLights.colors[0] = Vector3{1, 1, 1, 1};
+  gShaders.useGLProgram(0);
+  EXPECT_EQ(gShaders.currentProgram, 0);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+  gShaders.useGLProgram(gShaders.programs[Plain]);
+  EXPECT_EQ(gShaders.currentProgram, Plain);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[Plain]));
+  EXPECT_EQ(uniform4(Plain, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ShaderLibraryTest, DefaultFocusOnlyReplacesZero) {
   loadAll({DepthPassProgram});
   gShaders.beginDepthPass(26.0f);

@@ -1,7 +1,9 @@
 #include "runtime/DemoClock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "base/ShowEnd.h"
 #include "tests/support/ClockDriver.h"
 
 namespace {
@@ -149,6 +151,21 @@ TEST_F(DemoClockTest, FirstTimeAboveEndExitsWithZero) {
         step(20);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The capture finishes its files in its own end: the clock must reach it,
+// once, and only past the end.
+TEST_F(DemoClockTest, EndPassesThroughTheInstalledEnd) {
+  EXPECT_EXIT(
+      {
+        setShowEnd([] { _exit(7); });
+        clock.time = 179.0f;
+        step(1000);
+        if (clock.time != 180.0f) _exit(4);
+        step(20);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
