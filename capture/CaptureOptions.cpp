@@ -122,6 +122,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       o.pngDir = value;
     } else if (arg == "--video") {
       o.videoFile = value;
+      o.container = containerFor(o.videoFile);
     } else if (arg == "--sheet") {
       o.sheetFile = value;
     } else if (arg == "--job-frames") {
@@ -232,8 +233,8 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       error = "--join PART... takes only --video FILE (and --quiet): the parts say how they were made";
       return false;
     }
-    if (!hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
-      error = "--video needs a file ending in .mp4 (H.264) or .mkv (lossless FFV1)";
+    if (!o.container) {
+      error = "--video needs a file ending in " + containerChoices();
       return false;
     }
     return true;
@@ -276,11 +277,11 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     error = "--at writes PNG stills only: give it with --png DIR and without --video, --from or --to";
     return false;
   }
-  if (!o.videoFile.empty() && !hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
-    error = "--video needs a file ending in .mp4 (H.264) or .mkv (lossless FFV1)";
+  if (!o.videoFile.empty() && !o.container) {
+    error = "--video needs a file ending in " + containerChoices();
     return false;
   }
-  if (crfGiven && !hasSuffix(o.videoFile, ".mp4")) {
+  if (crfGiven && !(o.container && o.container->takesCrf)) {
     error = "--crf sets H.264's quality: it goes with --video FILE.mp4 (FFV1 in .mkv is lossless)";
     return false;
   }

@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
       outputs.workFolder = createWorkFolder(options.videoFile, error);
       if (outputs.workFolder.empty()) fail(error);
       outputs.ownsWorkFolder = true;
-      outputs.videoFile = outputs.workFolder + "/video" + options.videoFile.substr(options.videoFile.size() - 4);
+      outputs.videoFile = outputs.workFolder + "/video" + options.container->suffix;
       outputs.finalVideoFile = options.videoFile;
     }
     outputs.music = music;
