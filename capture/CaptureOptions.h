@@ -75,4 +75,5 @@ const double MinSheetEvery = 0.1;
 // Returns false with a one-line reason in `error` for a bad command line.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
 
-extern const char* const CaptureUsage;
+// The usage, its option lines from the same table the parser reads.
+std::string captureUsage();

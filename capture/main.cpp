@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
   CaptureOptions options;
   std::string error;
   if (!parseCaptureOptions(argc, argv, options, error)) {
-    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), CaptureUsage);
+    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), captureUsage().c_str());
     return 2;
   }
   if (options.help) {
-    fputs(CaptureUsage, stdout);
+    fputs(captureUsage().c_str(), stdout);
     return 0;
   }
   if (!findDataFolder(error)) fail(error);
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   const int jobs = options.parts > 0 ? 1 : jobsGiven ? options.jobs : defaultJobCount(usableCores());
   CapturePlan plan;
   if (!planCapture(options, jobs, jobsGiven, plan, error)) {
-    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), CaptureUsage);
+    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), captureUsage().c_str());
     return 2;
   }
   std::string partTag;

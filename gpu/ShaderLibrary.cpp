@@ -39,9 +39,11 @@ std::string failureText(const char* what, const std::string& files, int id, cons
   return "Error " + std::string(what) + " " + files + " (" + std::to_string(id) + "):\n " + log + "\n";
 }
 
-// Why a shader file gave no text. Fatal for what has always ended the
-// process (not a regular file, too large, a read error); a missing or
-// unreadable file is not, it compiles as an empty source.
+// Why a shader file gave no text. Fatal where what is there is no shader
+// text at all (not a regular file, too large, a read that fails part-way);
+// a missing or unreadable file is not: it compiles as an empty source, and
+// the compile error that follows names the files and the program that lack
+// it, after the line that says why it is empty.
 struct ReadFailure {
   std::string why;
   bool fatal = false;
@@ -201,7 +203,8 @@ Expansion expandFile(const std::string& name, const std::string& defines, bool s
   if (!readWhole(path, &body, &failure)) {
     if (strict || failure.fatal) e.error = readFailureLine(path, failure.why);
     // A missing top file compiles as an empty text, without the defines, so
-    // the compiler's complaint is the one an empty file has always given.
+    // the compiler complains of the empty file (no main), not of define lines
+    // the file never had.
     if (!strict && !failure.fatal) sayOnBothStreams(readFailureLine(path, failure.why));
     return e;
   }
@@ -296,8 +299,8 @@ std::string ShaderLibrary::readShaderFile(const char* name) {
   // A directory or a FIFO in the file's place, or a file too large: there is
   // nothing to compile.
   if (failure.fatal) exit(1);
-  // Missing or unreadable: an empty source, as ever, and the compiler's
-  // complaint about it follows this line, which says why it is empty.
+  // Missing or unreadable: an empty source, whose compile error (naming the
+  // program and stage) follows this line, which says why it is empty.
   return std::string();
 }
 

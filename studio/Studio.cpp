@@ -15,6 +15,7 @@
 
 #include "audio/SoundSystem.h"
 #include "base/FrameGrid.h"
+#include "base/NumberText.h"
 #include "gpu/ShaderLibrary.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
@@ -43,12 +44,6 @@ const uint32_t ShaderPollMs = 250;
 const uint32_t ProgressEveryMs = 250;
 const uint32_t PausedFrameMs = 30;
 const uint32_t FpsWindowMs = 500;
-
-std::string number(double value) {
-  char text[40];
-  snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
 
 class Studio {
  public:
@@ -171,14 +166,17 @@ void Studio::seekTo(double target) {
 }
 
 void Studio::restartAt(double target) {
-  std::vector<std::string> args = {program_invocation_name, "--studio", "--from", number(target)};
-  if (paused) args.push_back("--paused");
-  if (options.fullscreen) args.push_back("--fullscreen");
-  if (options.avOffsetMs != 0.0) args.insert(args.end(), {"--av-offset", number(options.avOffsetMs)});
-  if (overlay) args.push_back("--overlay");
-  if (loopIn >= 0.0) args.insert(args.end(), {"--in", number(loopIn)});
-  if (loopOut >= 0.0) args.insert(args.end(), {"--out", number(loopOut)});
-  if (loopOn) args.push_back("--loop");
+  // The options it was started with, with the studio's state now: through
+  // the options' own table, so an option added there comes along.
+  DemoOptions state = options;
+  state.from = target;
+  state.paused = paused;
+  state.overlay = overlay;
+  state.loopIn = loopIn;
+  state.loopOut = loopOut;
+  state.loop = loopOn;
+  std::vector<std::string> args = demoArguments(state);
+  args.insert(args.begin(), program_invocation_name);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
@@ -188,7 +186,7 @@ void Studio::restartAt(double target) {
   SDL_Quit();
   execv("/proc/self/exe", argv.data());
   fprintf(stderr, "Error: cannot start the studio again for the seek back to %s s: %s (start it with --from)\n",
-          number(target).c_str(), strerror(errno));
+          exactNumberText(target).c_str(), strerror(errno));
   exit(1);
 }
 

@@ -1,6 +1,6 @@
-// The demo's entry. Without arguments it is the production, full screen, as
-// it always was; the options (see DemoOptions) add a window, the studio and a
-// shift of the music, each opt-in.
+// The demo's entry. Without arguments it is the production, full screen,
+// with the frames the capture renders; the options (see DemoOptions) add a
+// window, the studio and a shift of the music, each opt-in.
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
   DemoOptions options;
   std::string error;
   if (!parseDemoOptions(argc, argv, options, error)) {
-    fprintf(stderr, "afterglow: %s\n%s", error.c_str(), DemoUsage);
+    fprintf(stderr, "afterglow: %s\n%s", error.c_str(), demoUsage().c_str());
     return 2;
   }
   if (options.help) {
-    fputs(DemoUsage, stdout);
+    fputs(demoUsage().c_str(), stdout);
     return 0;
   }
   std::string why;
