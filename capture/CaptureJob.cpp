@@ -193,7 +193,12 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
 
   installInterruptHandlers();
   setLoadingBarHidden(true);
-  startProduction(false, false);
+  // The music goes into the video, not to a device; the warm-up follows
+  // below, into the capture's own framebuffer.
+  ProductionStart start;
+  start.playMusic = false;
+  start.warmUp = false;
+  startProduction(start);
   gEngineLostDisplay = XSetIOErrorHandler(onJobLostDisplay);
   // Frames are read from a surface of the capture's own, not the window:
   // their bytes must not depend on the SDL or the X visual underneath.

@@ -15,7 +15,7 @@
 #include "capture/MusicTrack.h"
 #include "capture/Subprocess.h"
 
-static std::string number(double v) {
+static std::string frameRateText(double v) {
   char buf[64];
   snprintf(buf, sizeof buf, "%.6f", v);
   return buf;
@@ -92,7 +92,7 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
   snprintf(size, sizeof size, "%dx%d", width, height);
 
   std::vector<std::string> args = {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
-                                   number(fps), "-i", "pipe:0"};
+                                   frameRateText(fps), "-i", "pipe:0"};
   if (musicFd >= 0) {
     std::vector<std::string> music = musicInputArguments();
     args.insert(args.end(), music.begin(), music.end());

@@ -35,8 +35,10 @@ void sayOnBothStreams(const std::string& text) {
   exit(1);
 }
 
+// id < 0: the text without the program's id.
 std::string failureText(const char* what, const std::string& files, int id, const std::string& log) {
-  return "Error " + std::string(what) + " " + files + " (" + std::to_string(id) + "):\n " + log + "\n";
+  const std::string ofId = id < 0 ? "" : " (" + std::to_string(id) + ")";
+  return "Error " + std::string(what) + " " + files + ofId + ":\n " + log + "\n";
 }
 
 // Why a shader file gave no text. Fatal where what is there is no shader
@@ -319,14 +321,16 @@ std::string ShaderLibrary::tryExpandedSource(const char* name, std::string* erro
 }
 
 unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile,
-                                     bool fatal, std::vector<std::string>* files, std::string* error) {
+                                     bool fatal, std::vector<std::string>* files, RebuildFailure* failure) {
   GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
   GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-  auto fail = [&](const std::string& text) -> unsigned {
+  // withoutId: the same text without the id; the read and include failures
+  // name no program and are the same either way.
+  auto fail = [&](const std::string& text, const std::string& withoutId) -> unsigned {
     if (fatal) failWith(text);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    *error = text;
+    *failure = RebuildFailure{text, withoutId};
     return 0;
   };
   const std::string* const names[2] = {&vertexFile, &fragmentFile};
@@ -335,7 +339,7 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
   // Each file is read, and its failure told, before the next one is read.
   for (int s = 0; s < 2; ++s) {
     stages[s] = expandFile(*names[s], defines, !fatal);
-    if (!stages[s].error.empty()) return fail(stages[s].error);
+    if (!stages[s].error.empty()) return fail(stages[s].error, stages[s].error);
     const GLchar* source = stages[s].text.c_str();
     const GLint length = static_cast<GLint>(stages[s].text.size());
     glShaderSource(shaders[s], 1, &source, &length);
@@ -346,7 +350,10 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
   const char* const what[2] = {"compiling vertex shader", "compiling fragment shader"};
   for (int s = 0; s < 2; ++s) {
     std::string log;
-    if (!compiled(shaders[s], &log)) return fail(failureText(what[s], *names[s], id, log + sourceLegend(stages[s].files)));
+    if (!compiled(shaders[s], &log)) {
+      const std::string full = log + sourceLegend(stages[s].files);
+      return fail(failureText(what[s], *names[s], id, full), failureText(what[s], *names[s], -1, full));
+    }
   }
 
   GLuint program = glCreateProgram();
@@ -361,7 +368,8 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
     char log[512] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
     if (!fatal) glDeleteProgram(program);
-    return fail(failureText("linking program", vertexFile + ", " + fragmentFile, id, log));
+    const std::string files = vertexFile + ", " + fragmentFile;
+    return fail(failureText("linking program", files, id, log), failureText("linking program", files, -1, log));
   }
   files->clear();
   addOnce(files, stages[0].files);
@@ -375,14 +383,16 @@ void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* frag
   sources[id] = source;
 }
 
-std::string ShaderLibrary::rebuildProgram(int id) {
+RebuildFailure ShaderLibrary::rebuildProgram(int id) {
   auto found = sources.find(id);
-  if (found == sources.end()) return "Can't rebuild program " + std::to_string(id) + ": it was never loaded\n";
+  if (found == sources.end())
+    return RebuildFailure{"Can't rebuild program " + std::to_string(id) + ": it was never loaded\n",
+                          "Can't rebuild a program that was never loaded\n"};
   std::vector<std::string> files;
-  std::string error;
+  RebuildFailure failure;
   const unsigned program =
-      buildProgram(id, found->second.vertexFile, found->second.fragmentFile, false, &files, &error);
-  if (program == 0) return error;
+      buildProgram(id, found->second.vertexFile, found->second.fragmentFile, false, &files, &failure);
+  if (program == 0) return failure;
   const GLuint replaced = programs[id];
   GLint inUse = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
@@ -397,7 +407,7 @@ std::string ShaderLibrary::rebuildProgram(int id) {
   glGetAttachedShaders(replaced, 2, &count, attached);
   for (GLsizei i = 0; i < count; ++i) glDeleteShader(attached[i]);
   glDeleteProgram(replaced);
-  return "";
+  return RebuildFailure();
 }
 
 std::string ShaderLibrary::shaderPath(const std::string& name) { return ShaderFolder + name; }

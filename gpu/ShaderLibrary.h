@@ -28,6 +28,16 @@ const int TangentAttribIndex = 6;
 // string can hold: a sparse or runaway file is refused before it is read.
 const long long MaxShaderFileBytes = 16ll << 20;
 
+// Why a program could not be built again: the message loadProgram would
+// have printed, and the same without the program's id (" (7)"), which is
+// what a file shared by several programs fails with in each of them alike.
+// Both empty when it was built.
+struct RebuildFailure {
+  std::string message;
+  std::string messageWithoutId;
+  bool failed() const { return !message.empty(); }
+};
+
 class ShaderLibrary {
  public:
   std::map<int, unsigned> programs{{0, 0u}};
@@ -50,11 +60,11 @@ class ShaderLibrary {
   // they are now, for a live reload. On success the new program takes over
   // the old one's uniform values (set once at start-up or last frame), its id
   // and, if the old one was in use, its place in GL; the old one is deleted,
-  // so the frames go on as if the new one had always been there, and the
-  // result is empty. On any failure, compile, link, an include or a file that
-  // cannot be read, nothing changes and the result is the message loadProgram
-  // would have printed; the process goes on.
-  std::string rebuildProgram(int id);
+  // so the frames go on as if the new one had been there from the start, and
+  // the result is empty. On any failure, compile, link, an include or a file
+  // that cannot be read, nothing changes and the result says why; the
+  // process goes on.
+  RebuildFailure rebuildProgram(int id);
 
   // Every file the program of id was last built from: the vertex file and
   // what it includes, nested, then the fragment file and its includes, each
@@ -120,10 +130,10 @@ class ShaderLibrary {
   int uniformLocation(int id, const char* name);
 
   // loadProgram's work. fatal: a failure prints and exits, as loadProgram
-  // promises; otherwise it returns 0 with the message in *error. files gets
+  // promises; otherwise it returns 0 with the reason in *failure. files gets
   // programFiles' list.
   unsigned buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile, bool fatal,
-                        std::vector<std::string>* files, std::string* error);
+                        std::vector<std::string>* files, RebuildFailure* failure);
 
   // The files each program was loaded from: both stages, then every file.
   struct ProgramSource {

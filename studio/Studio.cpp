@@ -33,8 +33,7 @@ namespace {
 // The capture's grid at this rate is the one `--from` reproduces.
 const double SeekFps = 60.0;
 const double StepSeconds = 5.0;
-// One bar of the music: four beats.
-const double BarSeconds = 4.0 * BeatSeconds;
+const double BarSeconds = BeatsPerBar * BeatSeconds;
 // The latest time a seek aims at: the frames after it must still stay below
 // the show's end, or the clock's advance ends the process.
 const double LatestTarget = DemoEndTime - 3.0 / SeekFps;
@@ -77,7 +76,9 @@ class Studio {
   double loopIn;
   double loopOut;
   bool loopOn;
-  bool discard = false;
+  // GL_RASTERIZER_DISCARD is there: frames on a seek's way are advanced
+  // without pixels rather than drawn.
+  bool discardAvailable = false;
   HeldFrame held;
   std::deque<SDL_keysym> pendingKeys;
   ShaderWatch* shaders = nullptr;
@@ -94,15 +95,15 @@ class Studio {
 
 Studio::Studio(const DemoOptions& o)
     : options(o), paused(o.paused), overlay(o.overlay), loopIn(o.loopIn), loopOut(o.loopOut), loopOn(o.loop) {
-  discard = rasterizerDiscardAvailable();
-  if (!discard)
+  discardAvailable = rasterizerDiscardAvailable();
+  if (!discardAvailable)
     fprintf(stderr, "Studio: no GL_RASTERIZER_DISCARD here, so a seek draws every frame on its way (slower)\n");
   shaders = new ShaderWatch(gShaders);
   lastPoll = SDL_GetTicks();
 }
 
 void Studio::runShowFrame(bool shown) {
-  if (!shown && discard) {
+  if (!shown && discardAvailable) {
     advanceFrameWithoutPixels();
     return;
   }
@@ -338,7 +339,10 @@ void runStudio(const DemoOptions& options) {
   // warm-up either, for the same reason (it changes no frame, only when
   // llvmpipe builds its shader variants: the first frames played may stutter).
   setLoadingBarHidden(true);
-  startProduction(true, false, options.fullscreen);
+  ProductionStart start;
+  start.warmUp = false;
+  start.fullscreen = options.fullscreen;
+  startProduction(start);
   Studio studio(options);
   studio.run();
 }

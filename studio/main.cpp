@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.studio) runStudio(options);
-  startProduction(true, true, !options.window);
+  ProductionStart start;
+  start.fullscreen = !options.window;
+  startProduction(start);
   // The first frame starts the music this far into it (or after silence).
   if (options.avOffsetMs != 0.0 && gDemo->soundSystem)
     gDemo->soundSystem->setStartFrame(musicFrameAt(0.0, options.avOffsetMs));
