@@ -63,55 +63,87 @@ bool parseTimes(const std::string& list, std::vector<double>& times, std::string
   return true;
 }
 
-}  // namespace
+// "0/3" is no part: K from 1 to N, N at most 4096.
+bool parseSegment(const char* text, int& part, int& parts) {
+  char* end = nullptr;
+  errno = 0;
+  long k = strtol(text, &end, 10), n = -1;
+  if (end != text && *end == '/') {
+    const char* second = end + 1;
+    n = strtol(second, &end, 10);
+    if (end == second) n = -1;
+  }
+  if (errno != 0 || *end != '\0' || k < 1 || n < k || n > 4096) return false;
+  part = static_cast<int>(k);
+  parts = static_cast<int>(n);
+  return true;
+}
 
-namespace {
+// H.264's quality: a whole number from 0 to 51.
+bool parseCrf(const char* text, int& crf) {
+  char* end = nullptr;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < 0 || v > 51) return false;
+  crf = static_cast<int>(v);
+  return true;
+}
+
+// "A:B", the frames or stills of one job, A <= B.
+bool parseJobFrames(const char* text, long& first, long& last) {
+  char* end = nullptr;
+  errno = 0;
+  first = strtol(text, &end, 10);
+  if (*end == ':') last = strtol(end + 1, &end, 10);
+  return errno == 0 && *end == '\0' && first >= 0 && last >= first;
+}
+
+Option row(const char* name, const char* argument, const std::string& help,
+           std::function<bool(const char*, std::string&)> read, OptionScope scope = OptionScope::Public) {
+  Option r;
+  r.name = name;
+  r.argument = argument;
+  r.help = help;
+  r.scope = scope;
+  r.read = std::move(read);
+  return r;
+}
+
+// A row whose value is taken by `take` or refused with one line, "NAME
+// takes, not 'VALUE'" (`takes` says what it takes).
+Option checked(const char* name, const char* argument, const std::string& help, const char* takes,
+               std::function<bool(const char*)> take, OptionScope scope = OptionScope::Public) {
+  return row(name, argument, help, [name, takes, take](const char* value, std::string& error) {
+    if (take(value)) return true;
+    error = std::string(name) + " " + takes + ", not '" + value + "'";
+    return false;
+  }, scope);
+}
+
+// A plain number: the ranges are checked together once the line is read.
+// `text`, unless null, keeps the value as typed.
+Option number(const char* name, const char* argument, double& field, const std::string& help,
+              std::string* text = nullptr) {
+  return checked(name, argument, help, "takes a number", [&field, text](const char* value) {
+    if (text) *text = value;
+    return parseNumber(value, field);
+  });
+}
+
+Option text(const char* name, const char* argument, std::string& field, const std::string& help,
+            OptionScope scope = OptionScope::Public) {
+  return row(name, argument, help, [&field](const char* value, std::string&) {
+    field = value;
+    return true;
+  }, scope);
+}
 
 // The rows over `o`, in the order the usage lists them. `everyText` gets
 // --every's text as typed, for its message. The table holds references
 // into both: it must not outlive them.
 OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
-  auto row = [](const char* name, const char* argument, const std::string& help,
-                std::function<bool(const char*, std::string&)> read, OptionScope scope = OptionScope::Public) {
-    Option r;
-    r.name = name;
-    r.argument = argument;
-    r.help = help;
-    r.scope = scope;
-    r.read = std::move(read);
-    return r;
-  };
-  // A plain number: the ranges are checked together once the line is read.
-  auto number = [row](const char* name, const char* argument, double& field, const std::string& help,
-                      std::string* text = nullptr) {
-    return row(name, argument, help, [name, &field, text](const char* value, std::string& error) {
-      if (!parseNumber(value, field)) {
-        error = std::string(name) + " takes a number, not '" + value + "'";
-        return false;
-      }
-      if (text) *text = value;
-      return true;
-    });
-  };
-  auto text = [row](const char* name, const char* argument, std::string& field, const std::string& help,
-                    OptionScope scope = OptionScope::Public) {
-    return row(name, argument, help, [&field](const char* value, std::string&) {
-      field = value;
-      return true;
-    }, scope);
-  };
-  // Internal: the tool starts its own jobs with these.
-  auto jobCount = [row](const char* name, const char* argument, int& field) {
-    return row(name, argument, "", [name, &field](const char* value, std::string& error) {
-      if (!parseCount(value, 0, field)) {
-        error = std::string(name) + " is for the tool's own jobs, not '" + value + "'";
-        return false;
-      }
-      return true;
-    }, OptionScope::Internal);
-  };
   const OptionScope internal = OptionScope::Internal;
-
+  const char* const ownJobs = "is for the tool's own jobs";
   Option help = row("--help", nullptr, "this text, nothing else", [&o](const char*, std::string&) {
     o.help = true;
     return true;
@@ -129,6 +161,18 @@ OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
                     });
   // Every argument up to the next option is a part.
   join.list = true;
+  Option noSeek = row("--no-seek", nullptr, "draw every frame before the first written one too (the same bytes)",
+                      [&o](const char*, std::string&) {
+                        o.seek = false;
+                        return true;
+                      });
+  Option video = row("--video", "FILE",
+                     "the span as a video with the music, in the container its name ends in:\n" + containerChoices(),
+                     [&o](const char* value, std::string&) {
+                       o.videoFile = value;
+                       o.container = containerFor(o.videoFile);
+                       return true;
+                     });
   OptionRules rules;
   rules.unknown = "unknown argument";
   return OptionTable(
@@ -139,85 +183,33 @@ OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
           row("--at", "T,T,...", "one still per demo time T, named still-TTT.TTT.png, into --png DIR",
               [&o](const char* value, std::string& error) { return parseTimes(value, o.at, error); }),
           text("--png", "DIR", o.pngDir, "the span's frames as frame-NNNNNN.png (or the stills) into DIR"),
-          row("--video", "FILE", "the span as a video with the music, in the container its name ends in:\n" +
-                                     containerChoices(),
-              [&o](const char* value, std::string&) {
-                o.videoFile = value;
-                o.container = containerFor(o.videoFile);
-                return true;
-              }),
-          row("--size", "WxH", "frames of WxH (even, 64x64 to 7680x4320): the picture between the letterbox\n"
-                               "bands scaled to fit (Lanczos); without it 1024x768 as drawn",
-              [&o](const char* value, std::string& error) {
-                if (!parseSize(value, o.width, o.height)) {
-                  error = std::string("--size takes WIDTHxHEIGHT in even pixels from 64x64 to 7680x4320, not '") +
-                          value + "'";
-                  return false;
-                }
-                return true;
-              }),
-          row("--crf", "N", "H.264's quality, 0 best to 51 (default 18)",
-              [&o](const char* value, std::string& error) {
-                char* end = nullptr;
-                errno = 0;
-                long v = strtol(value, &end, 10);
-                if (errno != 0 || end == value || *end != '\0' || v < 0 || v > 51) {
-                  error = std::string("--crf takes H.264's quality from 0 (best) to 51, not '") + value + "'";
-                  return false;
-                }
-                o.crf = static_cast<int>(v);
-                return true;
-              }),
+          video,
+          checked("--size", "WxH",
+                  "frames of WxH (even, 64x64 to 7680x4320): the picture between the letterbox\n"
+                  "bands scaled to fit (Lanczos); without it 1024x768 as drawn",
+                  "takes WIDTHxHEIGHT in even pixels from 64x64 to 7680x4320",
+                  [&o](const char* value) { return parseSize(value, o.width, o.height); }),
+          checked("--crf", "N", "H.264's quality, 0 best to 51 (default 18)",
+                  "takes H.264's quality from 0 (best) to 51", [&o](const char* value) { return parseCrf(value, o.crf); }),
           text("--sheet", "FILE.png", o.sheetFile, "one contact sheet of labelled stills of the whole show"),
           number("--every", "S", o.every, "the sheet's stills every S seconds (default 6)", &everyText),
-          row("--jobs", "N", "N processes side by side (default: one a core, at most 16)",
-              [&o](const char* value, std::string& error) {
-                if (!parseCount(value, 1, o.jobs)) {
-                  error = std::string("--jobs takes a whole number of processes from 1 up, not '") + value + "'";
-                  return false;
-                }
-                return true;
-              }),
-          row("--segment", "K/N", "render part K of N of the work, as --jobs N splits it, in this one process",
-              [&o](const char* value, std::string& error) {
-                char* end = nullptr;
-                errno = 0;
-                long k = strtol(value, &end, 10), n = -1;
-                if (end != value && *end == '/') {
-                  const char* second = end + 1;
-                  n = strtol(second, &end, 10);
-                  if (end == second) n = -1;
-                }
-                if (errno != 0 || *end != '\0' || k < 1 || n < k || n > 4096) {
-                  error = std::string("--segment takes K/N, part K of N from 1/N to N/N, not '") + value + "'";
-                  return false;
-                }
-                o.part = static_cast<int>(k);
-                o.parts = static_cast<int>(n);
-                return true;
-              }),
+          checked("--jobs", "N", "N processes side by side (default: one a core, at most 16)",
+                  "takes a whole number of processes from 1 up",
+                  [&o](const char* value) { return parseCount(value, 1, o.jobs); }),
+          checked("--segment", "K/N", "render part K of N of the work, as --jobs N splits it, in this one process",
+                  "takes K/N, part K of N from 1/N to N/N",
+                  [&o](const char* value) { return parseSegment(value, o.part, o.parts); }),
           join,
-          row("--no-seek", nullptr, "draw every frame before the first written one too (the same bytes)",
-              [&o](const char*, std::string&) {
-                o.seek = false;
-                return true;
-              }),
+          noSeek,
           switchOption("--warm-up", o.warmUp, "run the demo's shader warm-up before the first frame"),
           switchOption("--quiet", o.quiet, "print nothing on success"),
           help,
-          jobCount("--job", "K", o.job),
-          row("--job-frames", "A:B", "", [&o](const char* value, std::string& error) {
-            char* end = nullptr;
-            errno = 0;
-            o.jobFirst = strtol(value, &end, 10);
-            if (*end == ':') o.jobLast = strtol(end + 1, &end, 10);
-            if (errno != 0 || *end != '\0' || o.jobFirst < 0 || o.jobLast < o.jobFirst) {
-              error = std::string("--job-frames is for the tool's own jobs, not '") + value + "'";
-              return false;
-            }
-            return true;
-          }, internal),
-          jobCount("--progress-fd", "FD", o.progressFd),
+          // The tool's own, for the jobs it starts; never listed.
+          checked("--job", "K", "", ownJobs, [&o](const char* value) { return parseCount(value, 0, o.job); }, internal),
+          checked("--job-frames", "A:B", "", ownJobs,
+                  [&o](const char* value) { return parseJobFrames(value, o.jobFirst, o.jobLast); }, internal),
+          checked("--progress-fd", "FD", "", ownJobs,
+                  [&o](const char* value) { return parseCount(value, 0, o.progressFd); }, internal),
           text("--segment-file", "FILE", o.segmentFile, "", internal),
       },
       rules);
