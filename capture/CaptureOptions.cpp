@@ -150,6 +150,11 @@ OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
   });
   help.alias = "-h";
   help.last = true;
+  Option version = row("--version", nullptr, "the name and version, nothing else", [&o](const char*, std::string&) {
+    o.version = true;
+    return true;
+  });
+  version.last = true;
   Option join = row("--join", "PART...", "join --segment's video parts into --video FILE, the music muxed once",
                     [&o](const char* value, std::string& error) {
                       if (std::string(value).rfind("--", 0) == 0) {
@@ -204,6 +209,7 @@ OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
           switchOption("--warm-up", o.warmUp, "run the demo's shader warm-up before the first frame"),
           switchOption("--quiet", o.quiet, "print nothing on success"),
           help,
+          version,
           // The tool's own, for the jobs it starts; never listed.
           checked("--job", "K", "", ownJobs, [&o](const char* value) { return parseCount(value, 0, o.job); }, internal),
           checked("--job-frames", "A:B", "", ownJobs,
@@ -226,17 +232,19 @@ std::string captureUsage() {
          "       afterglow-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
          "       afterglow-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
          "       afterglow-capture --join PART... --video FILE [--quiet]\n"
+         "       afterglow-capture --help | --version\n"
          "  Renders the production on a virtual clock: any moment at any rate, and the same command always\n"
          "  gives the same bytes. Frames before the first written one are advanced without pixels.\n" +
          captureOptionTable(unusedOptions, unusedText).usageLines(OptionScope::Public) +
-         "  Run it from the folder that holds data/, or beside the data/ next to the program.\n";
+         "  The data is ./data when that holds the show's files, else data/ beside the program, else the\n"
+         "  installed folder.\n";
 }
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
   std::string everyText;
   OptionTable table = captureOptionTable(o, everyText);
   if (!table.parse(argc, argv, error)) return false;
-  if (o.help) return true;
+  if (o.help || o.version) return true;
   const bool spanGiven = table.given("--from") || table.given("--to");
   const bool everyGiven = table.given("--every"), sizeGiven = table.given("--size"), crfGiven = table.given("--crf"),
              fpsGiven = table.given("--fps");

@@ -51,6 +51,13 @@ OptionTable demoOptionTable(DemoOptions& o) {
     o.help = true;
     return true;
   };
+  Option version;
+  version.name = "--version";
+  version.help = "the name and version, nothing else";
+  version.read = [&o](const char*, std::string&) {
+    o.version = true;
+    return true;
+  };
   Option offset;
   offset.name = "--av-offset";
   offset.argument = "MS";
@@ -74,6 +81,7 @@ OptionTable demoOptionTable(DemoOptions& o) {
   return OptionTable(
       {
           help,
+          version,
           switchOption("--window", o.window, "the show in a 1024x768 window, the same frames"),
           switchOption("--studio", o.studio, "a player and workbench, in a window (its keys are below)"),
           timeOption("--from", o.from, 0.0,
@@ -95,18 +103,20 @@ std::string demoUsage() {
   DemoOptions unused;
   const OptionTable table = demoOptionTable(unused);
   return "usage: afterglow [--window | --studio [studio options]] [--av-offset MS]\n"
+         "       afterglow --help | --version\n"
          "  Without options: the show, full screen.\n" +
          table.usageLines(OptionScope::Public) + "  studio options:\n" + table.usageLines(OptionScope::StudioOnly) +
          "  studio keys: Space pause/resume, Left/Right 5 s, Shift+Left/Right one bar, Home back to 0,\n"
          "  [ and ] loop in and out marks, L loop on/off, R reload the shaders, H overlay, Escape quit\n"
-         "  It reads data/ from the working directory, or else from beside the program.\n";
+         "  It reads data/ from the working directory when that holds the show's files, else data/ beside\n"
+         "  the program, else the installed data folder.\n";
 }
 
 bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error) {
   o = DemoOptions();
   OptionTable table = demoOptionTable(o);
   if (!table.parse(argc, argv, error)) return false;
-  if (o.help) return true;
+  if (o.help || o.version) return true;
   if (o.window && o.studio) {
     error = "--window and --studio exclude each other (the studio is a window already)";
     return false;

@@ -145,7 +145,7 @@ TEST(DemoOptions, WrittenArgumentsParseBackToTheSameOptions) {
 // The usage lists every option the parser takes, from the same rows.
 TEST(DemoOptions, TheUsageListsEveryOption) {
   const std::string usage = demoUsage();
-  for (const char* name : {"--help, -h", "--window", "--studio", "--from S", "--paused", "--fullscreen", "--overlay",
+  for (const char* name : {"--help, -h", "--version", "--window", "--studio", "--from S", "--paused", "--fullscreen", "--overlay",
                            "--in S", "--out S", "--loop", "--av-offset MS"})
     EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
 }
