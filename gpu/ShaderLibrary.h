@@ -41,6 +41,8 @@ struct RebuildFailure {
 class ShaderLibrary {
  public:
   std::map<int, unsigned> programs{{0, 0u}};
+  // The id of the program in use: useProgram, endDepthPass and useGLProgram
+  // record it before they bind, and nothing else binds one.
   int currentProgram = 0;
   bool depthPass = false;
   float focus = 0.0f;

@@ -102,9 +102,10 @@ OptionTable demoOptionTable(DemoOptions& o) {
 std::string demoUsage() {
   DemoOptions unused;
   const OptionTable table = demoOptionTable(unused);
-  return "usage: afterglow [--window | --studio [studio options]] [--av-offset MS]\n"
-         "       afterglow --help | --version\n"
-         "  Without options: the show, full screen.\n" +
+  return "usage: afterglow             the show, full screen\n"
+         "       afterglow --window [--av-offset MS]\n"
+         "       afterglow --studio [studio options] [--av-offset MS]\n"
+         "       afterglow --help | --version\n" +
          table.usageLines(OptionScope::Public) + "  studio options:\n" + table.usageLines(OptionScope::StudioOnly) +
          "  studio keys: Space pause/resume, Left/Right 5 s, Shift+Left/Right one bar, Home back to 0,\n"
          "  [ and ] loop in and out marks, L loop on/off, R reload the shaders, H overlay, Escape quit\n"
