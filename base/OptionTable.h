@@ -18,7 +18,7 @@ enum class OptionScope {
 };
 
 struct Option {
-  const char* name;                // "--from"
+  const char* name = "";           // "--from"
   const char* argument = nullptr;  // its argument in the usage ("S"); nullptr for a switch
   std::string help;                // the usage's text; "\n" starts a continuation line
   OptionScope scope = OptionScope::Public;
@@ -48,7 +48,8 @@ class OptionTable {
   // Reads argv[1..] through the rows, in order; false with the first
   // reader's one-line reason, or the table's for an unknown argument.
   bool parse(int argc, char** argv, std::string& error);
-  // Whether the last parse met the option (by its name, not its alias).
+  // Whether the last parse met the option, asked by its name ("--help",
+  // however it was typed); false for a name no row has.
   bool given(const char* name) const;
   bool anyGiven(OptionScope scope) const;
 
