@@ -144,16 +144,11 @@ Option text(const char* name, const char* argument, std::string& field, const st
 OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
   const OptionScope internal = OptionScope::Internal;
   const char* const ownJobs = "is for the tool's own jobs";
-  Option help = row("--help", nullptr, "this text, nothing else", [&o](const char*, std::string&) {
-    o.help = true;
-    return true;
-  });
+  // Either ends the parse: the rest of the line is neither read nor checked.
+  Option help = switchOption("--help", o.help, "this text, nothing else");
   help.alias = "-h";
   help.last = true;
-  Option version = row("--version", nullptr, "the name and version, nothing else", [&o](const char*, std::string&) {
-    o.version = true;
-    return true;
-  });
+  Option version = switchOption("--version", o.version, "the name and version, nothing else");
   version.last = true;
   Option join = row("--join", "PART...", "join --segment's video parts into --video FILE, the music muxed once",
                     [&o](const char* value, std::string& error) {

@@ -43,21 +43,8 @@ Option timeOption(const char* name, double& field, double unset, const char* hel
 // The rows over `o`, in the order the usage lists them and a restart writes
 // them back. The table holds references into `o`: it must not outlive it.
 OptionTable demoOptionTable(DemoOptions& o) {
-  Option help;
-  help.name = "--help";
+  Option help = switchOption("--help", o.help, "this text");
   help.alias = "-h";
-  help.help = "this text";
-  help.read = [&o](const char*, std::string&) {
-    o.help = true;
-    return true;
-  };
-  Option version;
-  version.name = "--version";
-  version.help = "the name and version, nothing else";
-  version.read = [&o](const char*, std::string&) {
-    o.version = true;
-    return true;
-  };
   Option offset;
   offset.name = "--av-offset";
   offset.argument = "MS";
@@ -81,7 +68,7 @@ OptionTable demoOptionTable(DemoOptions& o) {
   return OptionTable(
       {
           help,
-          version,
+          switchOption("--version", o.version, "the name and version, nothing else"),
           switchOption("--window", o.window, "the show in a 1024x768 window, the same frames"),
           switchOption("--studio", o.studio, "a player and workbench, in a window (its keys are below)"),
           timeOption("--from", o.from, 0.0,
