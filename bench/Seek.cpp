@@ -91,7 +91,10 @@ double loadAverage() {
 int main() {
   printf("load average %.1f, LP_NUM_THREADS=%s\n", loadAverage(), getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "(default)");
   setLoadingBarHidden(true);
-  startProduction(false, false);
+  ProductionStart start;
+  start.playMusic = false;
+  start.warmUp = false;
+  startProduction(start);
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
   setVirtualFps(Fps);
   gClock->ticks = virtualTicks;

@@ -43,8 +43,8 @@ void installGLErrorReport() {
   glDebugMessageCallback(reportGLError, nullptr);
 }
 
-void startProduction(bool playMusic, bool warmUp, bool fullscreen) {
-  initVideo(fullscreen);
+void startProduction(const ProductionStart& start) {
+  initVideo(start.fullscreen);
   initGLState();
   initGlew();
 #ifdef DEMO_GL_CHECKS
@@ -58,8 +58,8 @@ void startProduction(bool playMusic, bool warmUp, bool fullscreen) {
   gDemo = loadProduction();
   recordShowSeed();
   buildShow(gDemo, true);
-  if (!playMusic) gDemo->musicEnabled = false;
+  if (!start.playMusic) gDemo->musicEnabled = false;
   gDemo->prepare();
-  if (warmUp) gDemo->warmUp();
+  if (start.warmUp) gDemo->warmUp();
   recordShowStart();
 }

@@ -13,6 +13,7 @@
 
 #include "audio/SoundSystem.h"
 #include "base/FrameGrid.h"
+#include "base/NumberText.h"
 #include "gpu/ShaderLibrary.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
@@ -31,8 +32,7 @@ namespace {
 // The capture's grid at this rate is the one `--from` reproduces.
 const double SeekFps = 60.0;
 const double StepSeconds = 5.0;
-// One bar of the music: four beats.
-const double BarSeconds = 4.0 * BeatSeconds;
+const double BarSeconds = BeatsPerBar * BeatSeconds;
 // The latest time a seek aims at: the frames after it must still stay below
 // the show's end, or the clock's advance ends the process.
 const double LatestTarget = DemoEndTime - 3.0 / SeekFps;
@@ -400,7 +400,10 @@ void runStudio(const DemoOptions& options) {
   // warm-up either, for the same reason (it changes no frame, only when
   // llvmpipe builds its shader variants: the first frames played may stutter).
   setLoadingBarHidden(true);
-  startProduction(true, false, options.fullscreen);
+  ProductionStart start;
+  start.warmUp = false;
+  start.fullscreen = options.fullscreen;
+  startProduction(start);
   Studio studio(options);
   studio.run();
 }

@@ -200,7 +200,10 @@ int main(int argc, char** argv) {
   }
   const double fps = atof(argv[1]);
   setLoadingBarHidden(true);
-  startProduction(false, false);
+  ProductionStart start;
+  start.playMusic = false;
+  start.warmUp = false;
+  startProduction(start);
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
   setVirtualFps(fps);
   gClock->ticks = virtualTicks;
