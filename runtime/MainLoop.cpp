@@ -30,6 +30,12 @@ void runFrameWithoutSwap() {
 }
 
 void advanceFrameStateOnly() {
+  // Frame 0 fills the render targets' letterbox bands, which no later frame
+  // clears: it is drawn, whoever asks.
+  if (!gDemo->started) {
+    runFrameWithoutSwap();
+    return;
+  }
   gFrame.beginStateOnly();
   gDemo->update();
   renderFrame();

@@ -20,8 +20,9 @@ void runFrameWithoutSwap();
 // clock), and no GL call: the frame context keeps the matrices, the program
 // in use and the clear colour. Consecutive ones make a state-only run; the
 // next drawn frame (runFrameWithoutSwap) first hands GL the state the run
-// left for it. Frame 0 must be drawn: its passes fill the render targets'
-// letterbox bands, which no later frame clears.
+// left for it. Frame 0 is drawn in full even when asked for state-only: its
+// passes fill the render targets' letterbox bands, which no later frame
+// clears.
 void advanceFrameStateOnly();
 // Ends a state-only run now, for drawing something else in between (a seek's
 // progress); the next advanceFrameStateOnly starts another.
