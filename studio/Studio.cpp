@@ -396,7 +396,7 @@ void Studio::run() {
 
 void runStudio(const DemoOptions& options) {
   // No loading-bar frames: the same GL calls under the rasterizer discard, as
-  // the capture makes them, so a restart for a seek back costs no sweep. No
+  // the capture makes them, so the studio starts without the sweep. No
   // warm-up either, for the same reason (it changes no frame, only when
   // llvmpipe builds its shader variants: the first frames played may stutter).
   setLoadingBarHidden(true);
