@@ -1,0 +1,46 @@
+// FixedState: the fixed-function state that WebGL 2 does not keep and the
+// shim must: texture enables per unit, the bindings it needs to read back,
+// the texture environment, the polygon mode, the front material, the light
+// switches, and the program the engine believes is current. The caps WebGL
+// has (blend, depth, scissor, cull, rasteriser discard, dither) stay in
+// WebGL and are asked there.
+// It draws nothing; the draw path and the attribute stack read it.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <set>
+
+const int ShimTextureUnits = 8;
+
+struct TextureUnitState {
+  bool enabled2D = false;
+  bool enabled3D = false;
+  GLuint bound2D = 0;
+  GLuint bound3D = 0;
+};
+
+struct FrontMaterial {
+  float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  float emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  float shininess = 0.0f;
+};
+
+struct FixedState {
+  GLuint activeUnit = 0;
+  TextureUnitState units[ShimTextureUnits];
+  GLenum texEnvMode = GL_MODULATE;
+  GLenum polygonMode = GL_FILL;
+  FrontMaterial material;
+  // Enabled fixed-function switches WebGL lacks (lighting, fog, line smooth...).
+  std::set<GLenum> enabled;
+  // The engine's program: 0 draws with the shim's built-in program instead.
+  GLuint program = 0;
+};
+
+extern FixedState gFixed;
+
+// Whether WebGL itself keeps this switch.
+bool isWebGLCap(GLenum cap);
