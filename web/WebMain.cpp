@@ -10,6 +10,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -165,7 +166,10 @@ int main(int argc, char** argv) {
   const bool music = gOptions.fps == 0.0;
   startProduction(music, false, false);
   const double grid = gOptions.fps ? gOptions.fps : 60.0;
-  gTarget = gOptions.at > 0.0 ? nearestFrame(grid, gOptions.at) : 0;
+  // As the capture clamps a still: the last frame shown is the one before
+  // the frame whose advance passes the end.
+  const uint64_t lastShown = clockTimesOnGrid(grid).size() - 2;
+  gTarget = gOptions.at > 0.0 ? std::min(nearestFrame(grid, gOptions.at), lastShown) : 0;
   // Before the first render: the clock's start() is the first read.
   setVirtualFps(grid);
   gClock->ticks = virtualTicks;

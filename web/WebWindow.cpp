@@ -11,6 +11,7 @@
 
 #include "runtime/Window.h"
 #include "web/PageState.h"
+#include "web/gl/FixedState.h"
 
 void initVideo(bool) {
   EmscriptenWebGLContextAttributes attributes;
@@ -36,6 +37,7 @@ void initVideo(bool) {
     exit(1);
   }
   emscripten_webgl_make_context_current(context);
+  resetWebGLShadow(WindowWidth, WindowHeight);
 }
 
 // WebGL 2 has everything the GL 2.0 and framebuffer-object checks ask for

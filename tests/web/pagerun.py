@@ -15,6 +15,7 @@ import base64
 import functools
 import http.server
 import json
+import math
 import os
 import re
 import shutil
@@ -106,6 +107,34 @@ def console_text(event):
     return None
 
 
+def grid_ticks(fps, n):
+    return int(math.floor(n * 1000.0 / fps + 1e-7))
+
+
+def nearest_frame(fps, seconds):
+    """The frame of the fps grid nearest to seconds, as runtime/FrameGrid.cpp chooses it."""
+    n = max(0, int(math.floor(seconds * fps)) - 1)
+    while grid_ticks(fps, n) < seconds * 1000.0 - 1e-6:
+        n += 1
+    if n == 0:
+        return 0
+    before = seconds * 1000.0 - grid_ticks(fps, n - 1)
+    past = grid_ticks(fps, n) - seconds * 1000.0
+    return n - 1 if before <= past else n
+
+
+def heaviest(profile, count):
+    """Self time per function name, in milliseconds, heaviest first."""
+    nodes = {node["id"]: node for node in profile["nodes"]}
+    deltas = profile.get("timeDeltas", [])
+    self_ms = {}
+    for sample, delta in zip(profile.get("samples", []), deltas[1:] + [0]):
+        name = nodes[sample]["callFrame"]["functionName"] or "(anonymous)"
+        self_ms[name] = self_ms.get(name, 0.0) + delta / 1000.0
+    ranked = sorted(self_ms.items(), key=lambda item: -item[1])[:count]
+    return [[name, round(ms, 1)] for name, ms in ranked]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
@@ -115,7 +144,12 @@ def main():
     parser.add_argument("--png", help="write the canvas here")
     parser.add_argument("--script", help="JavaScript run in the page once the state is reached (its value is reported)")
     parser.add_argument("--then-wait", help="after the script: wait for this data-frame value")
+    parser.add_argument("--stills", help="comma-separated times: after the state, step the virtual clock (fps= in"
+                        " the query) to each time in turn and write DIR/still-TTT.TTT.png (with --out)")
+    parser.add_argument("--out", help="folder for --stills")
     parser.add_argument("--no-webgl2", action="store_true")
+    parser.add_argument("--profile", type=int, metavar="N",
+                        help="profile the page's main thread until the state is reached; report the N heaviest functions")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     args = parser.parse_args()
 
@@ -148,6 +182,10 @@ def main():
         tools.call("Page.enable", session)
         tools.call("Emulation.setDeviceMetricsOverride", session, width=1024, height=768, deviceScaleFactor=1,
                    mobile=False)
+        if args.profile:
+            tools.call("Profiler.enable", session)
+            tools.call("Profiler.setSamplingInterval", session, interval=500)
+            tools.call("Profiler.start", session)
         started = time.monotonic()
         tools.call("Page.navigate", session, url=url)
 
@@ -160,12 +198,32 @@ def main():
         pattern = re.compile("^(" + args.wait + ")$")
         while time.monotonic() - started < args.timeout:
             state = evaluate("document.documentElement.dataset.state || ''") or ""
-            if pattern.match(state) or state.startswith("error") and not pattern.match("error: x"):
+            if pattern.match(state) or state.startswith("error") or state == "ended":
                 break
             time.sleep(0.1)
         reached = bool(pattern.match(state))
         report["state"] = state
+        if args.profile:
+            profile_data = tools.call("Profiler.stop", session)["profile"]
+            report["profile"] = heaviest(profile_data, args.profile)
         report["seconds"] = round(time.monotonic() - started, 2)
+        if reached and args.stills:
+            fps = float(re.search(r"fps=([0-9.]+)", args.query).group(1))
+            report["stills"] = {}
+            for text in args.stills.split(","):
+                frame = nearest_frame(fps, float(text))
+                shown = int(evaluate("document.documentElement.dataset.frame"))
+                if frame > shown:
+                    evaluate("Module._afterglowStep(%d)" % (frame - shown))
+                    while time.monotonic() - started < args.timeout:
+                        if evaluate("document.documentElement.dataset.frame") == str(frame):
+                            break
+                        time.sleep(0.02)
+                data = evaluate("document.getElementById('canvas').toDataURL('image/png')")
+                name = os.path.join(args.out, "still-%07.3f.png" % float(text))
+                with open(name, "wb") as out:
+                    out.write(base64.b64decode(data.split(",", 1)[1]))
+                report["stills"][text] = evaluate("document.documentElement.dataset.frame")
         if reached and args.script:
             report["script"] = evaluate(args.script)
             if args.then_wait:

@@ -1,9 +1,9 @@
 // glPushAttrib / glPopAttrib over WebGL 2, for the groups the engine pushes
 // (enable, colour buffer, depth buffer, scissor, viewport, texture, polygon,
 // current, lighting, transform, line; GL_ALL_ATTRIB_BITS is all of them).
-// WebGL's part of a group is read back with glGet at the push and set again
-// at the pop; the shim's part is copied from FixedState and gCurrent.
-// It does not diff or defer: a pop sets every value its groups hold.
+// A push copies the fixed-function state, WebGL's shadow and the current
+// values; a pop sets every value of its groups again, through WebGL for
+// WebGL's part. Nothing is asked of WebGL: the shadow is kept by the setters.
 #include <webgl/webgl1.h>
 #include <webgl/webgl2.h>
 
@@ -16,43 +16,36 @@
 
 namespace {
 
-const GLenum WebGLCaps[] = {GL_BLEND,      GL_DEPTH_TEST,          GL_SCISSOR_TEST,
-                            GL_CULL_FACE,  GL_DITHER,              GL_RASTERIZER_DISCARD,
-                            GL_POLYGON_OFFSET_FILL, GL_STENCIL_TEST};
-const int CapCount = sizeof WebGLCaps / sizeof WebGLCaps[0];
-
 struct Pushed {
   GLbitfield mask;
-  bool caps[CapCount];
   FixedState fixed;
   CurrentAttributes current;
   GLenum matrixMode;
-  GLint blend[4], blendEquation[2], viewport[4], scissor[4], depthFunc, cullMode, frontFace;
-  GLboolean colorMask[4], depthMask;
-  GLfloat clearColor[4], clearDepth, depthRange[2], lineWidth, polygonOffset[2];
 };
 
 std::vector<Pushed> gStack;
 const size_t MaxAttribDepth = 16;
 
-void setCap(GLenum cap, bool on) {
-  if (on)
+void setCap(const WebGLShadow& saved, GLenum cap) {
+  const bool on = saved.enabled.count(cap) != 0;
+  if (on) {
     emscripten_glEnable(cap);
-  else
+    gFixed.webgl.enabled.insert(cap);
+  } else {
     emscripten_glDisable(cap);
+    gFixed.webgl.enabled.erase(cap);
+  }
 }
 
 void restoreTextures(const FixedState& saved) {
   for (int u = ShimTextureUnits - 1; u >= 0; --u) {
     const TextureUnitState& was = saved.units[u];
     TextureUnitState& now = gFixed.units[u];
-    if (now.bound2D == was.bound2D && now.bound3D == was.bound3D) {
-      now = was;
-      continue;
+    if (now.bound2D != was.bound2D || now.bound3D != was.bound3D) {
+      emscripten_glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+      if (now.bound2D != was.bound2D) emscripten_glBindTexture(GL_TEXTURE_2D, was.bound2D);
+      if (now.bound3D != was.bound3D) emscripten_glBindTexture(GL_TEXTURE_3D, was.bound3D);
     }
-    emscripten_glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
-    if (now.bound2D != was.bound2D) emscripten_glBindTexture(GL_TEXTURE_2D, was.bound2D);
-    if (now.bound3D != was.bound3D) emscripten_glBindTexture(GL_TEXTURE_3D, was.bound3D);
     now = was;
   }
   emscripten_glActiveTexture(GL_TEXTURE0 + saved.activeUnit);
@@ -66,32 +59,7 @@ extern "C" {
 
 void glPushAttrib(GLbitfield mask) {
   if (gStack.size() >= MaxAttribDepth) return shimError(GL_STACK_OVERFLOW, "glPushAttrib");
-  Pushed p;
-  p.mask = mask;
-  for (int i = 0; i < CapCount; ++i) p.caps[i] = emscripten_glIsEnabled(WebGLCaps[i]);
-  p.fixed = gFixed;
-  p.current = gCurrent;
-  p.matrixMode = gMatrices.mode;
-  emscripten_glGetIntegerv(GL_BLEND_SRC_RGB, &p.blend[0]);
-  emscripten_glGetIntegerv(GL_BLEND_DST_RGB, &p.blend[1]);
-  emscripten_glGetIntegerv(GL_BLEND_SRC_ALPHA, &p.blend[2]);
-  emscripten_glGetIntegerv(GL_BLEND_DST_ALPHA, &p.blend[3]);
-  emscripten_glGetIntegerv(GL_BLEND_EQUATION_RGB, &p.blendEquation[0]);
-  emscripten_glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &p.blendEquation[1]);
-  emscripten_glGetIntegerv(GL_VIEWPORT, p.viewport);
-  emscripten_glGetIntegerv(GL_SCISSOR_BOX, p.scissor);
-  emscripten_glGetIntegerv(GL_DEPTH_FUNC, &p.depthFunc);
-  emscripten_glGetIntegerv(GL_CULL_FACE_MODE, &p.cullMode);
-  emscripten_glGetIntegerv(GL_FRONT_FACE, &p.frontFace);
-  emscripten_glGetBooleanv(GL_COLOR_WRITEMASK, p.colorMask);
-  emscripten_glGetBooleanv(GL_DEPTH_WRITEMASK, &p.depthMask);
-  emscripten_glGetFloatv(GL_COLOR_CLEAR_VALUE, p.clearColor);
-  emscripten_glGetFloatv(GL_DEPTH_CLEAR_VALUE, &p.clearDepth);
-  emscripten_glGetFloatv(GL_DEPTH_RANGE, p.depthRange);
-  emscripten_glGetFloatv(GL_LINE_WIDTH, &p.lineWidth);
-  emscripten_glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &p.polygonOffset[0]);
-  emscripten_glGetFloatv(GL_POLYGON_OFFSET_UNITS, &p.polygonOffset[1]);
-  gStack.push_back(p);
+  gStack.push_back({mask, gFixed, gCurrent, gMatrices.mode});
 }
 
 void glPopAttrib() {
@@ -99,12 +67,12 @@ void glPopAttrib() {
   const Pushed p = gStack.back();
   gStack.pop_back();
   const GLbitfield m = p.mask;
-  auto cap = [&](GLenum which) {
-    for (int i = 0; i < CapCount; ++i)
-      if (WebGLCaps[i] == which) setCap(which, p.caps[i]);
-  };
+  const WebGLShadow& w = p.fixed.webgl;
+  WebGLShadow& now = gFixed.webgl;
   if (m & GL_ENABLE_BIT) {
-    for (int i = 0; i < CapCount; ++i) setCap(WebGLCaps[i], p.caps[i]);
+    for (GLenum cap : {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_DITHER, GL_RASTERIZER_DISCARD,
+                       GL_POLYGON_OFFSET_FILL, GL_STENCIL_TEST})
+      setCap(w, cap);
     gFixed.enabled = p.fixed.enabled;
     for (int u = 0; u < ShimTextureUnits; ++u) {
       gFixed.units[u].enabled2D = p.fixed.units[u].enabled2D;
@@ -112,37 +80,51 @@ void glPopAttrib() {
     }
   }
   if (m & GL_COLOR_BUFFER_BIT) {
-    cap(GL_BLEND);
-    cap(GL_DITHER);
-    emscripten_glBlendFuncSeparate(p.blend[0], p.blend[1], p.blend[2], p.blend[3]);
-    emscripten_glBlendEquationSeparate(p.blendEquation[0], p.blendEquation[1]);
-    emscripten_glColorMask(p.colorMask[0], p.colorMask[1], p.colorMask[2], p.colorMask[3]);
-    emscripten_glClearColor(p.clearColor[0], p.clearColor[1], p.clearColor[2], p.clearColor[3]);
+    setCap(w, GL_BLEND);
+    setCap(w, GL_DITHER);
+    emscripten_glBlendFuncSeparate(w.blend[0], w.blend[1], w.blend[2], w.blend[3]);
+    emscripten_glBlendEquationSeparate(w.blendEquation[0], w.blendEquation[1]);
+    emscripten_glColorMask(w.colorMask[0], w.colorMask[1], w.colorMask[2], w.colorMask[3]);
+    emscripten_glClearColor(w.clearColor[0], w.clearColor[1], w.clearColor[2], w.clearColor[3]);
+    std::copy(w.blend, w.blend + 4, now.blend);
+    std::copy(w.blendEquation, w.blendEquation + 2, now.blendEquation);
+    std::copy(w.colorMask, w.colorMask + 4, now.colorMask);
+    std::copy(w.clearColor, w.clearColor + 4, now.clearColor);
   }
   if (m & GL_DEPTH_BUFFER_BIT) {
-    cap(GL_DEPTH_TEST);
-    emscripten_glDepthFunc(p.depthFunc);
-    emscripten_glDepthMask(p.depthMask);
-    emscripten_glClearDepthf(p.clearDepth);
+    setCap(w, GL_DEPTH_TEST);
+    emscripten_glDepthFunc(w.depthFunc);
+    emscripten_glDepthMask(w.depthMask);
+    emscripten_glClearDepthf(w.clearDepth);
+    now.depthFunc = w.depthFunc;
+    now.depthMask = w.depthMask;
+    now.clearDepth = w.clearDepth;
   }
   if (m & GL_SCISSOR_BIT) {
-    cap(GL_SCISSOR_TEST);
-    emscripten_glScissor(p.scissor[0], p.scissor[1], p.scissor[2], p.scissor[3]);
+    setCap(w, GL_SCISSOR_TEST);
+    emscripten_glScissor(w.scissor[0], w.scissor[1], w.scissor[2], w.scissor[3]);
+    std::copy(w.scissor, w.scissor + 4, now.scissor);
   }
   if (m & GL_VIEWPORT_BIT) {
-    emscripten_glViewport(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
-    emscripten_glDepthRangef(p.depthRange[0], p.depthRange[1]);
+    emscripten_glViewport(w.viewport[0], w.viewport[1], w.viewport[2], w.viewport[3]);
+    emscripten_glDepthRangef(w.depthRange[0], w.depthRange[1]);
+    std::copy(w.viewport, w.viewport + 4, now.viewport);
+    std::copy(w.depthRange, w.depthRange + 2, now.depthRange);
   }
   if (m & GL_POLYGON_BIT) {
-    cap(GL_CULL_FACE);
-    cap(GL_POLYGON_OFFSET_FILL);
-    emscripten_glCullFace(p.cullMode);
-    emscripten_glFrontFace(p.frontFace);
-    emscripten_glPolygonOffset(p.polygonOffset[0], p.polygonOffset[1]);
+    setCap(w, GL_CULL_FACE);
+    setCap(w, GL_POLYGON_OFFSET_FILL);
+    emscripten_glCullFace(w.cullMode);
+    emscripten_glFrontFace(w.frontFace);
+    emscripten_glPolygonOffset(w.polygonOffset[0], w.polygonOffset[1]);
+    now.cullMode = w.cullMode;
+    now.frontFace = w.frontFace;
+    std::copy(w.polygonOffset, w.polygonOffset + 2, now.polygonOffset);
     gFixed.polygonMode = p.fixed.polygonMode;
   }
   if (m & GL_LINE_BIT) {
-    emscripten_glLineWidth(p.lineWidth);
+    emscripten_glLineWidth(w.lineWidth);
+    now.lineWidth = w.lineWidth;
     if (p.fixed.enabled.count(GL_LINE_SMOOTH))
       gFixed.enabled.insert(GL_LINE_SMOOTH);
     else

@@ -34,10 +34,13 @@ namespace {
 
 void setCap(GLenum cap, bool on) {
   if (isWebGLCap(cap)) {
-    if (on)
+    if (on) {
       emscripten_glEnable(cap);
-    else
+      gFixed.webgl.enabled.insert(cap);
+    } else {
       emscripten_glDisable(cap);
+      gFixed.webgl.enabled.erase(cap);
+    }
     return;
   }
   TextureUnitState& unit = gFixed.units[gFixed.activeUnit];
@@ -71,7 +74,7 @@ void glEnable(GLenum cap) { setCap(cap, true); }
 void glDisable(GLenum cap) { setCap(cap, false); }
 
 GLboolean glIsEnabled(GLenum cap) {
-  if (isWebGLCap(cap)) return emscripten_glIsEnabled(cap);
+  if (isWebGLCap(cap)) return gFixed.webgl.enabled.count(cap) ? GL_TRUE : GL_FALSE;
   const TextureUnitState& unit = gFixed.units[gFixed.activeUnit];
   if (cap == GL_TEXTURE_2D) return unit.enabled2D;
   if (cap == GL_TEXTURE_3D) return unit.enabled3D;
@@ -129,7 +132,6 @@ void glLightf(GLenum, GLenum, GLfloat) {}
 void glLightModelfv(GLenum, const GLfloat*) {}
 void glLightModeli(GLenum, GLint) {}
 
-void glClearDepth(GLdouble depth) { emscripten_glClearDepthf(static_cast<float>(depth)); }
 
 // KHR_debug is not part of WebGL; the engine asks GLEW first and never gets
 // here, but the entry point must exist for the link.

@@ -28,6 +28,33 @@ struct FrontMaterial {
   float shininess = 0.0f;
 };
 
+// WebGL's own state as the shim last set it. Asking WebGL (glGet) is a
+// round trip to the GPU process in a browser, tens of microseconds each, so
+// the attribute stack and the queries read this copy instead. Everything
+// the engine changes goes through the shim's entry points, which keep it.
+struct WebGLShadow {
+  std::set<GLenum> enabled = {GL_DITHER};
+  GLint blend[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};  // src rgb, dst rgb, src alpha, dst alpha
+  GLint blendEquation[2] = {GL_FUNC_ADD, GL_FUNC_ADD};
+  GLint viewport[4] = {0, 0, 0, 0};
+  GLint scissor[4] = {0, 0, 0, 0};
+  GLint depthFunc = GL_LESS;
+  GLboolean depthMask = GL_TRUE;
+  GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  GLfloat clearColor[4] = {0, 0, 0, 0};
+  GLfloat clearDepth = 1.0f;
+  GLfloat depthRange[2] = {0.0f, 1.0f};
+  GLint cullMode = GL_BACK;
+  GLint frontFace = GL_CCW;
+  GLfloat lineWidth = 1.0f;
+  GLfloat polygonOffset[2] = {0.0f, 0.0f};
+  GLuint framebuffer = 0;
+};
+
+// The shadow's start: WebGL's defaults, with the viewport and scissor box
+// the size of the drawing buffer (as a new context has them).
+void resetWebGLShadow(int width, int height);
+
 struct FixedState {
   GLuint activeUnit = 0;
   TextureUnitState units[ShimTextureUnits];
@@ -38,6 +65,7 @@ struct FixedState {
   std::set<GLenum> enabled;
   // The engine's program: 0 draws with the shim's built-in program instead.
   GLuint program = 0;
+  WebGLShadow webgl;
 };
 
 extern FixedState gFixed;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "web/gl/DrawLog.h"
+#include "web/gl/FixedState.h"
 
 namespace {
 std::unordered_map<GLuint, int> gOrdinals;
@@ -25,7 +26,10 @@ void glGenFramebuffersEXT(GLsizei n, GLuint* names) {
   for (GLsizei i = 0; i < n; ++i) gOrdinals[names[i]] = static_cast<int>(gOrdinals.size()) + 1;
 }
 void glDeleteFramebuffersEXT(GLsizei n, const GLuint* names) { emscripten_glDeleteFramebuffers(n, names); }
-void glBindFramebufferEXT(GLenum target, GLuint name) { emscripten_glBindFramebuffer(target, name); }
+void glBindFramebufferEXT(GLenum target, GLuint name) {
+  gFixed.webgl.framebuffer = name;
+  emscripten_glBindFramebuffer(target, name);
+}
 GLenum glCheckFramebufferStatusEXT(GLenum target) { return emscripten_glCheckFramebufferStatus(target); }
 void glFramebufferTexture2DEXT(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
   emscripten_glFramebufferTexture2D(target, attachment, textarget, texture, level);

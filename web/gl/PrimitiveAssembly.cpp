@@ -36,12 +36,17 @@ GLenum assemblePrimitive(GLenum primitive, const std::vector<ShimVertex>& in, bo
       }
       return outline ? GL_LINES : GL_TRIANGLES;
     case GL_QUAD_STRIP:
-      if (!outline) {
-        out.assign(in.begin(), in.begin() + static_cast<long>(n & ~size_t(1)));
-        return GL_TRIANGLE_STRIP;
+      // Quad q is (2q+2, 2q, 2q+1, 2q+3) in Mesa's split: its diagonal runs
+      // from 2q to 2q+3, not along the strip's. Interpolated values (the
+      // terrain's water line) follow the diagonal, so it must be Mesa's.
+      for (size_t q = 0; q + 3 < n; q += 2) {
+        if (outline) {
+          quadOutline(in, q, q + 1, q + 3, q + 2, out);
+        } else {
+          for (size_t k : {q + 2, q, q + 3, q, q + 1, q + 3}) out.push_back(in[k]);
+        }
       }
-      for (size_t q = 0; q + 3 < n; q += 2) quadOutline(in, q, q + 1, q + 3, q + 2, out);
-      return GL_LINES;
+      return outline ? GL_LINES : GL_TRIANGLES;
     case GL_TRIANGLES:
       if (!outline) break;
       for (size_t t = 0; t + 2 < n; t += 3) triangleOutline(in, t, t + 1, t + 2, out);

@@ -3,6 +3,7 @@
 #include <webgl/webgl1.h>
 #include <webgl/webgl2.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "web/gl/DrawLog.h"
@@ -11,6 +12,7 @@
 namespace {
 
 GLuint gStream = 0;
+GLsizeiptr gStreamCapacity = 0;
 unsigned gArraysOn = 0;  // attribute bits whose arrays are enabled; bit 16: position
 
 struct AttributeUse {
@@ -71,8 +73,14 @@ void drawStreamed(GLenum mode, const ShimVertex* vertices, GLsizei count, unsign
   if (count <= 0) return;
   if (!gStream) emscripten_glGenBuffers(1, &gStream);
   emscripten_glBindBuffer(GL_ARRAY_BUFFER, gStream);
-  emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ShimVertex)), vertices,
-                          GL_STREAM_DRAW);
+  // One buffer that only grows: a new store per draw costs the browser an
+  // allocation each time, a sub-upload only the copy.
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(count * sizeof(ShimVertex));
+  if (bytes > gStreamCapacity) {
+    gStreamCapacity = std::max<GLsizeiptr>(bytes, 2 * gStreamCapacity);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, gStreamCapacity, nullptr, GL_STREAM_DRAW);
+  }
+  emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
   setUpArrays(carried);
   draw(mode, count);
 }

@@ -1,7 +1,7 @@
 // glGetIntegerv / glGetFloatv / glGetBooleanv: the state the shim keeps
 // (matrices and stack depths, matrix mode, the engine's program, texture
-// units, polygon mode, the current colour) is answered here; everything else
-// is WebGL's.
+// units, polygon mode, the current colour) and WebGL's state the shadow
+// holds are answered here, without a round trip; anything else is WebGL's.
 #include <webgl/webgl1.h>
 #include <webgl/webgl2.h>
 
@@ -24,7 +24,23 @@ int shimState(GLenum pname, float* out) {
     out[0] = v;
     return 1;
   };
+  auto many = [&](const auto* values, int n) {
+    for (int i = 0; i < n; ++i) out[i] = static_cast<float>(values[i]);
+    return n;
+  };
+  const WebGLShadow& w = gFixed.webgl;
   switch (pname) {
+    case GL_VIEWPORT: return many(w.viewport, 4);
+    case GL_SCISSOR_BOX: return many(w.scissor, 4);
+    case GL_FRAMEBUFFER_BINDING: return one(static_cast<float>(w.framebuffer));
+    case GL_BLEND_SRC_RGB: return one(static_cast<float>(w.blend[0]));
+    case GL_BLEND_DST_RGB: return one(static_cast<float>(w.blend[1]));
+    case GL_BLEND_SRC_ALPHA: return one(static_cast<float>(w.blend[2]));
+    case GL_BLEND_DST_ALPHA: return one(static_cast<float>(w.blend[3]));
+    case GL_DEPTH_WRITEMASK: return one(w.depthMask ? 1.0f : 0.0f);
+    case GL_COLOR_WRITEMASK: return many(w.colorMask, 4);
+    case GL_COLOR_CLEAR_VALUE: return many(w.clearColor, 4);
+    case GL_DEPTH_FUNC: return one(static_cast<float>(w.depthFunc));
     case GL_MODELVIEW_MATRIX: return matrix(GL_MODELVIEW);
     case GL_PROJECTION_MATRIX: return matrix(GL_PROJECTION);
     case GL_TEXTURE_MATRIX: return matrix(GL_TEXTURE);

@@ -131,8 +131,7 @@ void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoi
   glGetTexLevelParameteriv(target, level, GL_TEXTURE_WIDTH, &width);
   glGetTexLevelParameteriv(target, level, GL_TEXTURE_HEIGHT, &height);
   if (width <= 0 || height <= 0 || type != GL_UNSIGNED_BYTE) return;
-  GLint previous = 0;
-  emscripten_glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  const GLuint previous = gFixed.webgl.framebuffer;
   if (!gReadFramebuffer) emscripten_glGenFramebuffers(1, &gReadFramebuffer);
   emscripten_glBindFramebuffer(GL_FRAMEBUFFER, gReadFramebuffer);
   emscripten_glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, bound(target), level);
@@ -141,7 +140,7 @@ void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoi
   emscripten_glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   emscripten_glPixelStorei(GL_PACK_ALIGNMENT, gPackAlignment);
   emscripten_glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, 0, 0);
-  emscripten_glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  emscripten_glBindFramebuffer(GL_FRAMEBUFFER, previous);
   const int components = format == GL_RGBA || format == GL_BGRA ? 4 : 3;
   const size_t row = rowBytes(width, components, gPackAlignment);
   unsigned char* out = static_cast<unsigned char*>(pixels);
