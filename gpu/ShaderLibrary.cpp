@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/DataFile.h"
 #include "gpu/UniformValue.h"
 #include "gpu/WebShaderPrelude.h"
-#include "runtime/DataFile.h"
 #include "scene/LightTable.h"
 
 // A static object: its constructor runs before main and before any context,

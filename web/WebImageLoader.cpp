@@ -18,7 +18,7 @@
 
 #include "gpu/ImageLoader.h"
 #include "gpu/TextureTable.h"
-#include "runtime/DataFile.h"
+#include "base/DataFile.h"
 
 namespace {
 

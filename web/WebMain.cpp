@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/DataFile.h"
+#include "base/DataFile.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 #include "runtime/MainLoop.h"
 #include "web/PageState.h"
 #include "web/WebOptions.h"
