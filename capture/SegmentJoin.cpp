@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/FrameGrid.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
 #include "capture/CaptureReport.h"
 #include "capture/JobJoin.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 
 const char* const TagFormat =
-    "demo-capture part %d/%d: frames %" SCNu64 "-%" SCNu64 " of %" SCNu64 "-%" SCNu64 " at %lf fps, %dx%d, crf %d%n";
+    "afterglow-capture part %d/%d: frames %" SCNu64 "-%" SCNu64 " of %" SCNu64 "-%" SCNu64 " at %lf fps, %dx%d, crf %d%n";
 
 std::string frames(uint64_t first, uint64_t last) {
   return "frames " + std::to_string(first) + " to " + std::to_string(last);
@@ -56,7 +56,7 @@ std::string segmentTag(const CapturePlan& plan, int part, int parts, int width, 
   const CaptureSegment& s = plan.segments[0];
   char tag[256];
   snprintf(tag, sizeof tag,
-           "demo-capture part %d/%d: frames %" PRIu64 "-%" PRIu64 " of %" PRIu64 "-%" PRIu64 " at %.17g fps, %dx%d, crf %d",
+           "afterglow-capture part %d/%d: frames %" PRIu64 "-%" PRIu64 " of %" PRIu64 "-%" PRIu64 " at %.17g fps, %dx%d, crf %d",
            part, parts, s.first, s.last, plan.firstWritten, plan.lastWritten, plan.fps, width, height, crf);
   return tag;
 }
@@ -79,7 +79,7 @@ bool parseSegmentTag(const std::string& tag, SegmentPart& p) {
 bool checkSegmentParts(std::vector<SegmentPart>& parts, const std::string& ending, std::string& error) {
   for (const SegmentPart& p : parts) {
     if (!p.tagged) {
-      error = p.file + " is not a part written by demo-capture --segment";
+      error = p.file + " is not a part written by afterglow-capture --segment";
       return false;
     }
     if (p.file.size() < 4 || p.file.compare(p.file.size() - 4, 4, ending) != 0) {
@@ -138,18 +138,18 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
   std::string error;
   for (size_t k = 0; k < parts.size(); ++k)
     if (!probePart(o.joinParts[k], parts[k], error)) {
-      fprintf(stderr, "demo-capture: %s\n", error.c_str());
+      fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
       return 1;
     }
   if (!checkSegmentParts(parts, o.videoFile.substr(o.videoFile.size() - 4), error)) {
-    fprintf(stderr, "demo-capture: cannot join: %s\n", error.c_str());
+    fprintf(stderr, "afterglow-capture: cannot join: %s\n", error.c_str());
     return 1;
   }
   // The capture's own work folder beside the final file: the joined file is
   // renamed into place, and a live capture into the same file is refused.
   const std::string workDir = createWorkFolder(o.videoFile, error);
   if (workDir.empty()) {
-    fprintf(stderr, "demo-capture: %s\n", error.c_str());
+    fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
     return 1;
   }
   std::vector<VideoPart> videos;
@@ -162,7 +162,7 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
   const bool joined = joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, nullptr, workDir, error);
   removeWorkFolder(workDir);
   if (!joined) {
-    fprintf(stderr, "demo-capture: %s\n", error.c_str());
+    fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
     return 1;
   }
   reportWritten(total, false, 0.0, o.videoFile, "", o.quiet);
