@@ -203,9 +203,6 @@ def main():
             time.sleep(0.1)
         reached = bool(pattern.match(state))
         report["state"] = state
-        if args.profile:
-            profile_data = tools.call("Profiler.stop", session)["profile"]
-            report["profile"] = heaviest(profile_data, args.profile)
         report["seconds"] = round(time.monotonic() - started, 2)
         if reached and args.stills:
             fps = float(re.search(r"fps=([0-9.]+)", args.query).group(1))
@@ -231,6 +228,9 @@ def main():
                     if evaluate("document.documentElement.dataset.frame") == args.then_wait:
                         break
                     time.sleep(0.05)
+        if args.profile:
+            profile_data = tools.call("Profiler.stop", session)["profile"]
+            report["profile"] = heaviest(profile_data, args.profile)
         report["frame"] = evaluate("document.documentElement.dataset.frame || ''")
         report["time"] = evaluate("document.documentElement.dataset.time || ''")
         report["draws"] = evaluate("typeof afterglowPage === 'undefined' ? [] : afterglowPage.draws")
