@@ -133,7 +133,7 @@ void loopTurn() {
   }
   if (gFrame == gTarget) {
     drawOne();
-    if (gOptions.step) gHeld = true;
+    if (gOptions.step || (gOptions.paused && !gRealClock)) gHeld = true;
     if (gRealClock && gOptions.paused) hold();
     setPageState(gHeld ? "paused" : "playing");
   } else if (gStepsWanted > 0) {
@@ -162,13 +162,17 @@ void loopTurn() {
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
   const std::string key = event->key;
   if (key == "Escape") {
+    if (sound()) sound()->pause();
     emscripten_cancel_main_loop();
     EM_ASM({ afterglowPage.exited(0); });
     return EM_TRUE;
   }
-  // Space pauses and resumes the real clock; the virtual one steps instead.
-  if (key == " " && gRealClock && gFrame > gTarget) {
-    if (gHeld)
+  // Space pauses and resumes (the music with the real clock); a stepped
+  // virtual clock moves only by steps.
+  if (key == " " && gFrame > gTarget && !gOptions.step) {
+    if (!gRealClock)
+      gHeld = !gHeld;
+    else if (gHeld)
       resume();
     else
       hold();
@@ -180,7 +184,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
 
 }  // namespace
 
-// The page's step button and the tests: `frames` more frames on the virtual
+// The S key and the tests: `frames` more frames on the virtual
 // grid, the last one drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE void afterglowStep(int frames) {
   if (gOptions.fps && gFrame > gTarget && frames > 0) gStepsWanted += frames;
