@@ -95,12 +95,11 @@ void drawOne() {
 }
 
 // A frame that ended the process (the show's end, or a failure's exit(1))
-// unwinds out of the loop's callback; the next callback finds it so, stops
-// the loop and tells the page how it ended.
+// unwinds out of the loop's callback (web/ExitReport.cpp has told the page
+// how); the next callback finds it so and stops the loop.
 bool processEnded() {
   if (!gInFrame) return false;
   emscripten_cancel_main_loop();
-  EM_ASM({ afterglowPage.exited(EXITSTATUS); });
   return true;
 }
 

@@ -66,11 +66,13 @@ std::vector<std::string> desktopDraws(const std::string& dump) {
     const std::string name = m[1], args = m[2], result = m[3];
     if (name == "glCreateProgram") {
       programs[std::stol(result)] = static_cast<int>(programs.size()) + 1;
-    } else if (name == "glGenFramebuffersEXT" || name == "glGenFramebuffers") {
+    } else if (name == "glGenFramebuffersEXT") {
+      // The engine's own: sdl12-compat makes a framebuffer of its own for the
+      // window through the core names, which this must not count.
       for (long f : numbers(args.substr(args.find("framebuffers")))) framebuffers[f] = static_cast<int>(framebuffers.size()) + 1;
     } else if (name == "glUseProgram") {
       program = numbers(args)[0];
-    } else if (name == "glBindFramebufferEXT" || name == "glBindFramebuffer") {
+    } else if (name == "glBindFramebufferEXT") {
       framebuffer = numbers(args)[0];
       // The frame starts by binding the window, whatever framebuffer it is.
       if (inFrame && window < 0) window = framebuffer;
@@ -115,6 +117,7 @@ std::vector<std::string> desktopDraws(const std::string& dump) {
 TEST(WebDrawOrder, TheReplayReadsATracesFrame) {
   const std::string dump =
       "1 glCreateProgram() = 3\n"
+      "1 glGenFramebuffers(n = 1, framebuffers = &7)\n"
       "2 glCreateProgram() = 6\n"
       "3 glGenFramebuffersEXT(n = 1, framebuffers = &1)\n"
       "4 glGenFramebuffersEXT(n = 1, framebuffers = &4)\n"
