@@ -1,0 +1,183 @@
+// The entry of the web build: the production's own start-up, then frames
+// driven by the browser (emscripten_set_main_loop, one frame per animation
+// frame, never a sleep on the main thread). The clock is the page's time
+// (performance.now) or, with fps=N, the capture's virtual grid, so that
+// fps=10&step&at=T shows exactly the frame `afterglow-capture --fps 10 --at T`
+// writes. A seek to at=T runs the frames before it without pixels, a slice
+// per animation frame, as the capture and the studio do.
+// It does not decode or play sound itself (the sound back-end does, through
+// the Demo) and never blocks: the page stays responsive while it seeks.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/DataFile.h"
+#include "runtime/Demo.h"
+#include "runtime/DemoClock.h"
+#include "runtime/Entry.h"
+#include "base/FrameGrid.h"
+#include "runtime/MainLoop.h"
+#include "web/PageState.h"
+#include "web/WebOptions.h"
+#include "web/gl/DrawLog.h"
+#include "web/gl/ShimErrors.h"
+
+namespace {
+
+WebOptions gOptions;
+// The frame the show is at: frame n of the grid is the n-th rendered.
+uint64_t gFrame = 0;
+uint64_t gTarget = 0;  // the frame `at` names
+bool gHeld = false;
+bool gInFrame = false;
+int gStepsWanted = 0;
+
+// The real clock: page milliseconds, continuing from wherever a seek on the
+// grid or a pause left the clock.
+double gAnchorNow = 0.0;
+uint32_t gAnchorTicks = 0;
+bool gRealClock = false;
+uint32_t gFrozenTicks = 0;
+
+uint32_t pageTicks() {
+  if (gHeld) return gFrozenTicks;
+  return gAnchorTicks + static_cast<uint32_t>(emscripten_get_now() - gAnchorNow);
+}
+
+void anchorRealClock(uint32_t ticks) {
+  gAnchorTicks = ticks;
+  gAnchorNow = emscripten_get_now();
+}
+
+// The frame now on the canvas and the demo time it was rendered at.
+void publishFrame(uint64_t frame, float time) {
+  EM_ASM({ afterglowPage.frame($0, $1); }, static_cast<double>(frame), static_cast<double>(time));
+}
+
+void finishDrawLog() {
+  if (!gOptions.drawLog) return;
+  setDrawLog(false);
+  for (const std::string& line : takeDrawLog()) EM_ASM({ afterglowPage.drawLog(UTF8ToString($0)); }, line.c_str());
+}
+
+void drawOne() {
+  if (gOptions.drawLog && gFrame == gTarget) setDrawLog(true);
+  const float time = gClock->time;
+  runFrameWithoutSwap();
+  finishDrawLog();
+  publishFrame(gFrame, time);
+  ++gFrame;
+}
+
+// A frame that ended the process (the show's end, or a failure's exit(1))
+// unwinds out of the loop's callback (the page's quit hook has told the
+// page); the next callback finds it so and stops the loop.
+bool processEnded() {
+  if (!gInFrame) return false;
+  emscripten_cancel_main_loop();
+  return true;
+}
+
+void loopTurn() {
+  if (processEnded()) return;
+  gInFrame = true;
+  if (gFrame < gTarget) {
+    // Seeking: frames without pixels for a slice of this animation frame.
+    const double until = emscripten_get_now() + 40.0;
+    while (gFrame < gTarget && emscripten_get_now() < until) {
+      advanceFrameWithoutPixels();
+      ++gFrame;
+    }
+    if (gFrame < gTarget) {
+      EM_ASM({ afterglowPage.seeking($0); }, static_cast<double>(gFrame) / static_cast<double>(gTarget));
+      gInFrame = false;
+      return;
+    }
+    if (gRealClock) {
+      anchorRealClock(gridTicks(60.0, gTarget));
+      gClock->ticks = pageTicks;
+    }
+  }
+  if (gFrame == gTarget) {
+    drawOne();
+    gHeld = gOptions.step || gOptions.paused;
+    gFrozenTicks = gridTicks(gOptions.fps ? gOptions.fps : 60.0, gFrame);
+    setPageState(gHeld ? "paused" : "playing");
+  } else if (gStepsWanted > 0) {
+    while (gStepsWanted > 1) {
+      advanceFrameWithoutPixels();
+      ++gFrame;
+      --gStepsWanted;
+    }
+    gStepsWanted = 0;
+    drawOne();
+  } else if (!gHeld) {
+    drawOne();
+  }
+  gInFrame = false;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
+  const std::string key = event->key;
+  if (key == "Escape") {
+    emscripten_cancel_main_loop();
+    EM_ASM({ afterglowPage.exited(0); });
+    return EM_TRUE;
+  }
+  // Space pauses and resumes the real clock; the virtual one steps instead.
+  if (key == " " && !gOptions.fps && gFrame > gTarget) {
+    if (gHeld) anchorRealClock(gFrozenTicks);
+    else gFrozenTicks = pageTicks();
+    gHeld = !gHeld;
+    setPageState(gHeld ? "paused" : "playing");
+    return EM_TRUE;
+  }
+  return EM_FALSE;
+}
+
+}  // namespace
+
+// The page's step button and the tests: `frames` more frames on the virtual
+// grid, the last one drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE void afterglowStep(int frames) {
+  if (gOptions.fps && gFrame > gTarget && frames > 0) gStepsWanted += frames;
+}
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!parseWebOptions(argc, argv, gOptions, error)) {
+    fprintf(stderr, "%s\n", error.c_str());
+    setPageError(error);
+    return 2;
+  }
+  gTransposeNormalMatrix = gOptions.transposedNormals;
+  std::string why;
+  if (!findDataFolder(why)) {
+    fprintf(stderr, "Couldn't find the data folder: %s\n", why.c_str());
+    setPageError("Couldn't find the data folder: " + why);
+    return 1;
+  }
+  setPageState("loading");
+  // Sound follows the real clock only: a virtual one has no music to follow.
+  const bool music = gOptions.fps == 0.0;
+  startProduction(music, false, false);
+  const double grid = gOptions.fps ? gOptions.fps : 60.0;
+  // As the capture clamps a still: the last frame shown is the one before
+  // the frame whose advance passes the end.
+  const uint64_t lastShown = clockTimesOnGrid(grid).size() - 2;
+  gTarget = gOptions.at > 0.0 ? std::min(nearestFrame(grid, gOptions.at), lastShown) : 0;
+  // Before the first render: the clock's start() is the first read.
+  setVirtualFps(grid);
+  gClock->ticks = virtualTicks;
+  if (!gOptions.fps) {
+    gRealClock = true;
+    anchorRealClock(0);
+    if (gTarget == 0) gClock->ticks = pageTicks;
+  }
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
+  emscripten_set_main_loop(loopTurn, 0, 1);
+}
