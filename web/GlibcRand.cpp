@@ -7,7 +7,6 @@
 // the first 310 outputs discarded, from its published description.
 // It does not provide random_r or initstate: the engine calls neither.
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 

@@ -5,12 +5,15 @@
 // fps=10&step&at=T shows exactly the frame `afterglow-capture --fps 10 --at T`
 // writes. A seek to at=T runs the frames before it without pixels, a slice
 // per animation frame, as the capture and the studio do.
-// It does not decode or play sound itself (the sound back-end does, through
-// the Demo) and never blocks: the page stays responsive while it seeks.
+// On the real clock the picture follows the music as it is heard
+// (heardMusicTicks); it does not decode or play sound itself (the sound
+// back-end does, through the Demo) and never blocks: the page stays
+// responsive while it seeks.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +22,8 @@
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
+#include "audio/Sound.h"
+#include "audio/SoundSystem.h"
 #include "base/FrameGrid.h"
 #include "runtime/MainLoop.h"
 #include "web/PageState.h"
@@ -36,21 +41,36 @@ bool gHeld = false;
 bool gInFrame = false;
 int gStepsWanted = 0;
 
-// The real clock: page milliseconds, continuing from wherever a seek on the
-// grid or a pause left the clock.
-double gAnchorNow = 0.0;
-uint32_t gAnchorTicks = 0;
+// The real clock: the music as it is heard (heardMusicTicks, the wall clock
+// where there is no music), shifted so that it continues from wherever a
+// seek on the grid or a pause left the clock. Held, it stands still.
 bool gRealClock = false;
 uint32_t gFrozenTicks = 0;
+int64_t gTicksOffset = 0;
+int64_t gMusicStartTicks = 0;  // heardMusicTicks when the first frame started the music
 
 uint32_t pageTicks() {
   if (gHeld) return gFrozenTicks;
-  return gAnchorTicks + static_cast<uint32_t>(emscripten_get_now() - gAnchorNow);
+  return static_cast<uint32_t>(gTicksOffset + static_cast<int64_t>(heardMusicTicks()));
 }
 
-void anchorRealClock(uint32_t ticks) {
-  gAnchorTicks = ticks;
-  gAnchorNow = emscripten_get_now();
+// From now on pageTicks continues from `ticks`.
+void continueFrom(uint32_t ticks) { gTicksOffset = static_cast<int64_t>(ticks) - heardMusicTicks(); }
+
+SoundSystem* sound() { return gDemo->soundSystem; }
+
+int64_t musicFrameOf(uint32_t ticks) { return static_cast<int64_t>(std::llround(ticks * 0.001 * MusicRate)); }
+
+void hold() {
+  gFrozenTicks = pageTicks();
+  gHeld = true;
+  if (sound()) sound()->pause();
+}
+
+void resume() {
+  gHeld = false;
+  continueFrom(gFrozenTicks);
+  if (sound()) sound()->resumeAt(musicFrameOf(gFrozenTicks));
 }
 
 // The frame now on the canvas and the demo time it was rendered at.
@@ -90,6 +110,8 @@ void loopTurn() {
     const double until = emscripten_get_now() + 40.0;
     while (gFrame < gTarget && emscripten_get_now() < until) {
       advanceFrameWithoutPixels();
+      // Frame 0 started the music at the seek's end moment.
+      if (gFrame == 0) gMusicStartTicks = heardMusicTicks();
       ++gFrame;
     }
     if (gFrame < gTarget) {
@@ -98,14 +120,19 @@ void loopTurn() {
       return;
     }
     if (gRealClock) {
-      anchorRealClock(gridTicks(60.0, gTarget));
+      // The music played on through the seek: the picture catches up with
+      // it. Without music the show goes on from the seek's end.
+      if (gDemo->musicChannel)
+        gTicksOffset = static_cast<int64_t>(gridTicks(60.0, gTarget)) - gMusicStartTicks;
+      else
+        continueFrom(gridTicks(60.0, gTarget));
       gClock->ticks = pageTicks;
     }
   }
   if (gFrame == gTarget) {
     drawOne();
-    gHeld = gOptions.step || gOptions.paused;
-    gFrozenTicks = gridTicks(gOptions.fps ? gOptions.fps : 60.0, gFrame);
+    if (gOptions.step) gHeld = true;
+    if (gRealClock && gOptions.paused) hold();
     setPageState(gHeld ? "paused" : "playing");
   } else if (gStepsWanted > 0) {
     while (gStepsWanted > 1) {
@@ -129,10 +156,11 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
   }
   // Space pauses and resumes the real clock; the virtual one steps instead.
-  if (key == " " && !gOptions.fps && gFrame > gTarget) {
-    if (gHeld) anchorRealClock(gFrozenTicks);
-    else gFrozenTicks = pageTicks();
-    gHeld = !gHeld;
+  if (key == " " && gRealClock && gFrame > gTarget) {
+    if (gHeld)
+      resume();
+    else
+      hold();
     setPageState(gHeld ? "paused" : "playing");
     return EM_TRUE;
   }
@@ -175,7 +203,9 @@ int main(int argc, char** argv) {
   gClock->ticks = virtualTicks;
   if (!gOptions.fps) {
     gRealClock = true;
-    anchorRealClock(0);
+    // The music starts with the first frame, at the moment the seek ends in.
+    if (sound()) sound()->setStartFrame(musicFrameOf(gridTicks(60.0, gTarget)));
+    continueFrom(0);
     if (gTarget == 0) gClock->ticks = pageTicks;
   }
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
