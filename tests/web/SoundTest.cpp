@@ -156,10 +156,11 @@ TEST(WebSound, TheTicksFollowTheMusicAsItIsHeard) {
   // [ticks advanced, wall ms passed]: the wall clock before the music.
   EXPECT_NEAR(r["wallBefore"][0].get<double>(), r["wallBefore"][1].get<double>(), 5.0) << all;
   // Still from the start until sample 0 is heard: the 50 ms lead of the
-  // start plus the output latency, give or take a timer's slack.
+  // start plus the output latency (92 ms here; 84 to 90 measured by a page
+  // timer that polls every millisecond, which a loaded machine may delay).
   const double latencyMs = 1000.0 * (r["latency"][0].get<double>() + r["latency"][1].get<double>());
   EXPECT_GT(r["stillMs"].get<double>(), 50.0 + latencyMs - 15.0) << all;
-  EXPECT_LT(r["stillMs"].get<double>(), 50.0 + latencyMs + 60.0) << all;
+  EXPECT_LT(r["stillMs"].get<double>(), 50.0 + latencyMs + 250.0) << all;
   // Then with the music, at its rate, and where the context's clock less its
   // latency says the music is (a device buffer of slack: the context's clock
   // moves in its steps).
