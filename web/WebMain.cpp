@@ -11,6 +11,7 @@
 // responsive while it seeks.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <webgl/webgl1.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,11 +95,12 @@ void drawOne() {
 }
 
 // A frame that ended the process (the show's end, or a failure's exit(1))
-// unwinds out of the loop's callback (the page's quit hook has told the
-// page); the next callback finds it so and stops the loop.
+// unwinds out of the loop's callback; the next callback finds it so, stops
+// the loop and tells the page how it ended.
 bool processEnded() {
   if (!gInFrame) return false;
   emscripten_cancel_main_loop();
+  EM_ASM({ afterglowPage.exited(EXITSTATUS); });
   return true;
 }
 
@@ -131,7 +133,7 @@ void loopTurn() {
   }
   if (gFrame == gTarget) {
     drawOne();
-    if (gOptions.step) gHeld = true;
+    if (gOptions.step || (gOptions.paused && !gRealClock)) gHeld = true;
     if (gRealClock && gOptions.paused) hold();
     setPageState(gHeld ? "paused" : "playing");
   } else if (gStepsWanted > 0) {
@@ -142,6 +144,15 @@ void loopTurn() {
     }
     gStepsWanted = 0;
     drawOne();
+  } else if (gOptions.bench) {
+    // Until the GPU is done with it: WebGL runs behind the page, and its
+    // finish() does not wait in Chromium; reading a pixel back does.
+    const double start = emscripten_get_now();
+    const float time = gClock->time;
+    drawOne();
+    unsigned char pixel[4];
+    emscripten_glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EM_ASM({ afterglowPage.benchFrame($0, $1); }, static_cast<double>(time), emscripten_get_now() - start);
   } else if (!gHeld) {
     drawOne();
   }
@@ -151,13 +162,17 @@ void loopTurn() {
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
   const std::string key = event->key;
   if (key == "Escape") {
+    if (sound()) sound()->pause();
     emscripten_cancel_main_loop();
     EM_ASM({ afterglowPage.exited(0); });
     return EM_TRUE;
   }
-  // Space pauses and resumes the real clock; the virtual one steps instead.
-  if (key == " " && gRealClock && gFrame > gTarget) {
-    if (gHeld)
+  // Space pauses and resumes (the music with the real clock); a stepped
+  // virtual clock moves only by steps.
+  if (key == " " && gFrame > gTarget && !gOptions.step) {
+    if (!gRealClock)
+      gHeld = !gHeld;
+    else if (gHeld)
       resume();
     else
       hold();
@@ -169,7 +184,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
 
 }  // namespace
 
-// The page's step button and the tests: `frames` more frames on the virtual
+// The S key and the tests: `frames` more frames on the virtual
 // grid, the last one drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE void afterglowStep(int frames) {
   if (gOptions.fps && gFrame > gTarget && frames > 0) gStepsWanted += frames;

@@ -41,16 +41,18 @@ bool parseWebOptions(int argc, char** argv, WebOptions& o, std::string& error) {
       o.step = true;
     } else if (a == "--draw-log") {
       o.drawLog = true;
+    } else if (a == "--bench") {
+      o.bench = true;
     } else if (a == "--fault" && value && std::strcmp(value, "normals") == 0) {
       o.transposedNormals = true;
       ++i;
     } else {
-      error = "unknown page parameter " + a + " (known: at, paused, fps, step, drawlog, fault=normals)";
+      error = "unknown page parameter " + a + " (known: at, paused, fps, step, drawlog, bench, fault=normals)";
       return false;
     }
   }
-  if (o.step && o.fps == 0.0) {
-    error = "step needs fps=N: it steps the fixed virtual clock";
+  if ((o.step || o.bench) && o.fps == 0.0) {
+    error = "step and bench need fps=N: they run on the fixed virtual clock";
     return false;
   }
   return true;

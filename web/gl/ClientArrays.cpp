@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "web/gl/DrawLog.h"
 #include "web/gl/FixedState.h"
 #include "web/gl/PrimitiveAssembly.h"
 #include "web/gl/ShimDraw.h"
@@ -112,6 +113,7 @@ void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* po
 
 // The engine draws from client arrays only, never from buffers of its own.
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
+  logDraw();
   if (!gArrays.vertex.enabled || count <= 0) return;
   gGathered.clear();
   if (type == GL_UNSIGNED_INT) gatherIndexed(count, static_cast<const GLuint*>(indices));
@@ -121,6 +123,7 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indic
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  logDraw();
   if (!gArrays.vertex.enabled || count <= 0) return;
   gGathered.clear();
   for (GLsizei i = 0; i < count; ++i) gather(static_cast<size_t>(first + i));

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "web/gl/DrawLog.h"
 #include "web/gl/FixedState.h"
 #include "web/gl/ImmediateMode.h"
 #include "web/gl/MatrixStacks.h"
@@ -138,11 +139,15 @@ void glEndList() {
   gCompiling = 0;
 }
 
-void glCallList(GLuint name) { call(name); }
+void glCallList(GLuint name) {
+  logDraw();
+  call(name);
+}
 
 void glListBase(GLuint base) { gListBase = base; }
 
 void glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
+  logDraw();
   switch (type) {
     case GL_UNSIGNED_BYTE: return callEach(n, static_cast<const GLubyte*>(lists));
     case GL_BYTE: return callEach(n, static_cast<const GLbyte*>(lists));

@@ -14,14 +14,15 @@ bool drawLogOn() { return gOn; }
 
 void setDrawLog(bool on) { gOn = on; }
 
-void logDraw(GLuint program) {
+void logDraw() {
+  if (!gOn) return;
   const WebGLShadow& w = gFixed.webgl;
   const GLuint framebuffer = w.framebuffer;
   const GLint* viewport = w.viewport;
   const GLint* scissor = w.scissor;
   const bool scissored = w.enabled.count(GL_SCISSOR_TEST) != 0;
   char line[160];
-  int n = snprintf(line, sizeof line, "program %d target %d viewport %d %d %d %d", programOrdinal(program),
+  int n = snprintf(line, sizeof line, "program %d target %d viewport %d %d %d %d", programOrdinal(gFixed.program),
                    framebufferOrdinal(framebuffer), viewport[0], viewport[1], viewport[2],
                    viewport[3]);
   if (scissored) {

@@ -3,6 +3,7 @@
 #include <webgl/webgl1.h>
 #include <webgl/webgl2.h>
 
+#include "web/gl/DrawLog.h"
 #include "web/gl/FixedState.h"
 #include "web/gl/PrimitiveAssembly.h"
 #include "web/gl/ShimDraw.h"
@@ -67,6 +68,7 @@ void glEnd() {
     gPrimitiveRecorder(gPrimitive, gVertices, gListSetBits);
     return;
   }
+  logDraw();
   const GLenum mode = assemblePrimitive(gPrimitive, gVertices, gFixed.polygonMode == GL_LINE, gAssembled);
   drawStreamed(mode, gAssembled.data(), static_cast<GLsizei>(gAssembled.size()));
 }

@@ -1,7 +1,7 @@
 #include "web/gl/MatrixStacks.h"
 
 #include <cmath>
-#include <cstdio>
+#include <utility>
 
 #include "web/gl/ShimErrors.h"
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "web/gl/DrawLog.h"
 #include "web/gl/ProgramFeed.h"
 
 namespace {
@@ -62,8 +61,7 @@ void setUpArrays(unsigned carried) {
 }
 
 void draw(GLenum mode, GLsizei count) {
-  const GLuint program = useForDraw();
-  if (drawLogOn()) logDraw(program);
+  useForDraw();
   emscripten_glDrawArrays(mode, 0, count);
 }
 

@@ -2,8 +2,7 @@
 // to WebGL either streamed from memory (immediate mode, client arrays) or
 // from a buffer baked once (display lists); attributes a draw does not carry
 // come from the current values as constant attributes, as in GL.
-// Before each draw the program is fed (ProgramFeed) and, when the draw log
-// is on, the draw is logged (DrawLog).
+// Before each draw the program is fed (ProgramFeed).
 // It does not assemble primitives (PrimitiveAssembly does).
 #pragma once
 
