@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/DataFile.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
@@ -27,6 +26,7 @@
 #include "audio/SoundSystem.h"
 #include "base/FrameGrid.h"
 #include "runtime/MainLoop.h"
+#include "runtime/ShowData.h"
 #include "web/PageState.h"
 #include "web/WebOptions.h"
 #include "web/gl/DrawLog.h"
@@ -197,10 +197,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   gTransposeNormalMatrix = gOptions.transposedNormals;
+  // The package is mounted at /data, which is also the installed folder:
+  // a file missing from it is told when it is read, by its own name.
   std::string why;
-  if (!findDataFolder(why)) {
-    fprintf(stderr, "Couldn't find the data folder: %s\n", why.c_str());
-    setPageError("Couldn't find the data folder: " + why);
+  if (!findShowData(true, why)) {
+    fprintf(stderr, "%s\n", why.c_str());
+    setPageError(why);
     return 1;
   }
   setPageState("loading");
