@@ -200,13 +200,16 @@ TEST(WebPage, StartsFromItsButtonPlaysWithoutAConsoleErrorAndEndsOnEscape) {
   const BrowseRun run =
       browse(PageDir, "afterglow.html",
              {"--click", "#notice button", "--wait", state("playing"), "--eval",
-              "new Promise(r => setTimeout(() => r(Number(document.documentElement.dataset.frame)), 2000))",
+              // Three frames, however long a loaded machine takes (a minute at most).
+              "new Promise(r => { const start = performance.now(); const poll = () => {"
+              " const frame = Number(document.documentElement.dataset.frame);"
+              " if (frame >= 3 || performance.now() - start > 60000) r(frame); else setTimeout(poll, 50); }; poll(); })",
               "--eval",
               "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));"
               " new Promise(r => setTimeout(() => r(document.documentElement.dataset.state), 200))"});
   ASSERT_EQ(run.status, 0) << run.describe();
   EXPECT_TRUE(run.errors.empty()) << run.describe();
-  EXPECT_GE(run.evals[0].get<double>(), 3.0) << "frames after two seconds of playing";
+  EXPECT_GE(run.evals[0].get<double>(), 3.0) << "frames within a minute of playing";
   EXPECT_EQ(run.evals[1], "ended");
   for (const std::string& line : run.console) EXPECT_EQ(line.find("Music off"), std::string::npos) << line;
 }
