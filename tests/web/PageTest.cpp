@@ -253,7 +253,8 @@ TEST(WebPage, AFileMissingFromTheDataPackageSaysWhichInOneLine) {
   TempDir dir("web-missing");
   const BrowseRun run = openFailing(pageWithData(dir, "sprite2.BMP"));
   ASSERT_EQ(run.status, 0) << run.describe();
-  EXPECT_EQ(failureOf(run), "error: Couldn't load image data/sprite2.BMP: No such file or directory in the data folder /data");
+  EXPECT_EQ(failureOf(run),
+            "error: Couldn't load image data/sprite2.BMP: No such file or directory in the data folder /data");
 }
 
 TEST(WebPage, AMissingDataPackageSaysSoInOneLine) {
