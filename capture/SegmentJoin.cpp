@@ -10,6 +10,7 @@
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
 #include "capture/CaptureReport.h"
+#include "capture/Container.h"
 #include "capture/JobJoin.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
@@ -76,14 +77,14 @@ bool parseSegmentTag(const std::string& tag, SegmentPart& p) {
   return true;
 }
 
-bool checkSegmentParts(std::vector<SegmentPart>& parts, const std::string& ending, std::string& error) {
+bool checkSegmentParts(std::vector<SegmentPart>& parts, const Container& container, std::string& error) {
   for (const SegmentPart& p : parts) {
     if (!p.tagged) {
       error = p.file + " is not a part written by afterglow-capture --segment";
       return false;
     }
-    if (p.file.size() < 4 || p.file.compare(p.file.size() - 4, 4, ending) != 0) {
-      error = p.file + " cannot go into a " + ending + " file: parts and the joined file share their container";
+    if (containerFor(p.file) != &container) {
+      error = p.file + " cannot go into a " + container.suffix + " file: parts and the joined file share their container";
       return false;
     }
     const long planned = static_cast<long>(p.last - p.first + 1);
@@ -141,7 +142,7 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
       fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
       return 1;
     }
-  if (!checkSegmentParts(parts, o.videoFile.substr(o.videoFile.size() - 4), error)) {
+  if (!checkSegmentParts(parts, *o.container, error)) {
     fprintf(stderr, "afterglow-capture: cannot join: %s\n", error.c_str());
     return 1;
   }
@@ -159,7 +160,8 @@ int joinSegments(const CaptureOptions& o, const Sound* music) {
     total += p.frames;
   }
   const double start = clockTimesOnGrid(parts[0].fps)[parts[0].spanFirst];
-  const bool joined = joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, nullptr, workDir, error);
+  const bool joined =
+      joinVideoParts(videos, parts[0].fps, o.videoFile, *o.container, start, music, nullptr, workDir, error);
   removeWorkFolder(workDir);
   if (!joined) {
     fprintf(stderr, "afterglow-capture: %s\n", error.c_str());

@@ -3,16 +3,15 @@
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-
+#include "base/ShowEnd.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 
 void drainEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) exit(0);
-    if (event.type == SDL_QUIT) exit(0);
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) endShow();
+    if (event.type == SDL_QUIT) endShow();
   }
 }
 

@@ -48,7 +48,6 @@ int gStepsWanted = 0;
 bool gRealClock = false;
 uint32_t gFrozenTicks = 0;
 int64_t gTicksOffset = 0;
-int64_t gMusicStartTicks = 0;  // heardMusicTicks when the first frame started the music
 
 uint32_t pageTicks() {
   if (gHeld) return gFrozenTicks;
@@ -111,8 +110,8 @@ void loopTurn() {
     const double until = emscripten_get_now() + 40.0;
     while (gFrame < gTarget && emscripten_get_now() < until) {
       advanceFrameWithoutPixels();
-      // Frame 0 started the music at the seek's end moment.
-      if (gFrame == 0) gMusicStartTicks = heardMusicTicks();
+      // Frame 0 started the music; it waits for the seek's end.
+      if (gFrame == 0 && gRealClock && sound()) sound()->pause();
       ++gFrame;
     }
     if (gFrame < gTarget) {
@@ -121,12 +120,9 @@ void loopTurn() {
       return;
     }
     if (gRealClock) {
-      // The music played on through the seek: the picture catches up with
-      // it. Without music the show goes on from the seek's end.
-      if (gDemo->musicChannel)
-        gTicksOffset = static_cast<int64_t>(gridTicks(60.0, gTarget)) - gMusicStartTicks;
-      else
-        continueFrom(gridTicks(60.0, gTarget));
+      // Picture and music go on together from the seek's end.
+      continueFrom(gridTicks(60.0, gTarget));
+      if (sound()) sound()->resumeAt(musicFrameOf(gridTicks(60.0, gTarget)));
       gClock->ticks = pageTicks;
     }
   }
@@ -219,8 +215,6 @@ int main(int argc, char** argv) {
   gClock->ticks = virtualTicks;
   if (!gOptions.fps) {
     gRealClock = true;
-    // The music starts with the first frame, at the moment the seek ends in.
-    if (sound()) sound()->setStartFrame(musicFrameOf(gridTicks(60.0, gTarget)));
     continueFrom(0);
     if (gTarget == 0) gClock->ticks = pageTicks;
   }

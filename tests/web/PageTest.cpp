@@ -1,7 +1,7 @@
 // The show's page (the web build in BUILD_DIR/web) in headless Chromium,
 // WebGL 2 on SwiftShader, served on 127.0.0.1 by tests/web/browse.
 // - It starts from its button, reaches "playing" with no console error and
-//   runs on; Escape ends it.
+//   runs on; Escape ends it. At at=T it starts at T and runs on from there.
 // - Its frames are the desktop's: at fps=10&step&at=T, for one moment of
 //   every scene and the first and last frame, the canvas against
 //   afterglow-capture --fps 10 --at T by PSNR, each over a threshold set
@@ -214,6 +214,23 @@ TEST(WebPage, StartsFromItsButtonPlaysWithoutAConsoleErrorAndEndsOnEscape) {
   for (const std::string& line : run.console) EXPECT_EQ(line.find("Music off"), std::string::npos) << line;
 }
 
+// ?at=T on the real clock: the frames before T run without pixels (seconds
+// of them), and the show, music and all, goes on from T afterwards, not from
+// wherever the music would have got to meanwhile.
+TEST(WebPage, StartsAtTheMomentItIsGivenAndPlaysOnFromThere) {
+  const BrowseRun run =
+      browse(PageDir, "afterglow.html?at=20",
+             {"--click", "#notice button", "--wait", state("playing"), "--eval",
+              "Number(document.documentElement.dataset.time)", "--eval",
+              "new Promise(r => setTimeout(() => r(Number(document.documentElement.dataset.time)), 1500))"},
+             180);
+  ASSERT_EQ(run.status, 0) << run.describe();
+  EXPECT_NEAR(run.evals[0].get<double>(), 20.0, 0.02) << "the first frame shown";
+  const double later = run.evals[1].get<double>();
+  EXPECT_GT(later, 20.2) << "the show does not run on";
+  EXPECT_LT(later, 21.6) << "the show jumped past the seek";
+}
+
 // The page's one line for a failure, and that it is one line in the page.
 std::string failureOf(const BrowseRun& run) {
   if (run.evals.size() < 2 || !run.evals[0].is_string() || !run.evals[1].is_string()) return "";
@@ -256,7 +273,8 @@ TEST(WebPage, AFileMissingFromTheDataPackageSaysWhichInOneLine) {
   TempDir dir("web-missing");
   const BrowseRun run = openFailing(pageWithData(dir, "sprite2.BMP"));
   ASSERT_EQ(run.status, 0) << run.describe();
-  EXPECT_EQ(failureOf(run), "error: Couldn't load image data/sprite2.BMP: No such file or directory in the data folder /data");
+  EXPECT_EQ(failureOf(run),
+            "error: Couldn't load image data/sprite2.BMP: No such file or directory in the data folder /data");
 }
 
 TEST(WebPage, AMissingDataPackageSaysSoInOneLine) {

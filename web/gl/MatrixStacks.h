@@ -26,8 +26,8 @@ class MatrixStacks {
   void pop();
   void multiply(const ShimMatrix& m);
   int depth(GLenum which) const { return static_cast<int>(stack(which).size()); }
-  // The inverse transpose of the modelview's upper 3x3, row major as a mat3
-  // uniform wants it column major: gl_NormalMatrix.
+  // gl_NormalMatrix: the inverse transpose of the modelview's upper 3x3,
+  // column major as glUniformMatrix3fv takes it.
   void normalMatrix(float out[9]) const;
   // When set, the matrix operations of a display list being compiled are
   // recorded instead of applied (glNewList with GL_COMPILE).
