@@ -204,7 +204,11 @@ int main(int argc, char** argv) {
   setPageState("loading");
   // Sound follows the real clock only: a virtual one has no music to follow.
   const bool music = gOptions.fps == 0.0;
-  startProduction(music, false, false);
+  ProductionStart start;
+  start.playMusic = music;
+  start.warmUp = false;  // llvmpipe's shader variants; the browser compiles its own
+  start.fullscreen = false;
+  startProduction(start);
   const double grid = gOptions.fps ? gOptions.fps : 60.0;
   // As the capture clamps a still: the last frame shown is the one before
   // the frame whose advance passes the end.
