@@ -12,11 +12,11 @@
 
 const char* const CaptureUsage =
     "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
-    "                    [--crf N] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
+    "                    [--crf N] [--no-music] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
     "       demo-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
     "       demo-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
     "       demo-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
-    "       demo-capture --join PART... --video FILE [--quiet]\n"
+    "       demo-capture --join PART... --video FILE [--no-music] [--quiet]\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
     "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
     "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
@@ -24,7 +24,8 @@ const char* const CaptureUsage =
     "  without pixels (--no-seek draws them all); --jobs splits the work over N processes (default: chosen\n"
     "  from the cores); --warm-up runs the demo's shader warm-up before the first frame. --size scales the\n"
     "  picture between the letterbox bands to fit a WxH frame (Lanczos); --crf sets H.264's quality (0 best\n"
-    "  to 51, default 18). --segment renders part K of N of the work as --jobs N splits it, in this one\n"
+    "  to 51, default 18); --no-music makes a video without sound (without it, music that cannot be read\n"
+    "  fails the capture). --segment renders part K of N of the work as --jobs N splits it, in this one\n"
     "  process; --join joins the video parts into what --jobs N writes, the music muxed once. Run it from\n"
     "  the folder that holds data/, or beside the data/ next to the program.\n";
 
@@ -115,6 +116,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     }
     if (arg == "--warm-up") {
       o.warmUp = true;
+      continue;
+    }
+    if (arg == "--no-music") {
+      o.noMusic = true;
       continue;
     }
     if (arg == "--help" || arg == "-h") {
@@ -245,7 +250,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
   if (!o.joinParts.empty()) {
     if (o.videoFile.empty() || !o.pngDir.empty() || !o.sheetFile.empty() || !o.at.empty() || spanGiven ||
         o.parts > 0 || sizeGiven || crfGiven || o.jobs > 0 || everyGiven || fpsGiven || !o.seek) {
-      error = "--join PART... takes only --video FILE (and --quiet): the parts say how they were made";
+      error = "--join PART... takes only --video FILE (and --quiet, --no-music): the parts say how they were made";
       return false;
     }
     if (!hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
@@ -286,6 +291,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
   }
   if (o.pngDir.empty() && o.videoFile.empty()) {
     error = "nothing to write: give --png DIR, --video FILE or --sheet FILE.png";
+    return false;
+  }
+  if (o.noMusic && o.videoFile.empty()) {
+    error = "--no-music goes with --video (stills and frames have no sound)";
     return false;
   }
   if (!o.at.empty() && (o.pngDir.empty() || !o.videoFile.empty() || spanGiven)) {

@@ -3,8 +3,10 @@
 // shift of the music, each opt-in.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "audio/SoundSystem.h"
@@ -32,8 +34,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    fputs(DemoUsage, stdout);
-    return 0;
+    if (writeStandardOutput(DemoUsage)) return 0;
+    fprintf(stderr, "demo: cannot write the usage to standard output: %s\n", strerror(errno));
+    return 1;
   }
   std::string why;
   if (!findDataFolder(why)) {

@@ -39,6 +39,10 @@ TEST(CaptureOptions, ValuesAreTakenAsGiven) {
   EXPECT_EQ(o.pngDir, "frames");
   EXPECT_EQ(o.videoFile, "x.mkv");
   EXPECT_TRUE(o.quiet);
+  // Below the smallest normal double: strtod's range error, but a time.
+  ASSERT_TRUE(parse({"--from", "1e-320", "--to", "1", "--png", "f"}, o, error)) << error;
+  EXPECT_GT(o.from, 0.0);
+  EXPECT_LT(o.from, 1e-300);
 }
 
 TEST(CaptureOptions, SeekJobsAndSheetAreTakenAsGiven) {
