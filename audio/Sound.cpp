@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/DataFile.h"
+#include "base/DataFile.h"
 
 namespace {
 

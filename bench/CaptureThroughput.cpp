@@ -1,4 +1,4 @@
-// Capture throughput: frames written per second of wall time by demo-capture
+// Capture throughput: frames written per second of wall time by afterglow-capture
 // in one process (--jobs 1) and with the default jobs side by side, to an
 // H.264 video (what ./run makes) and to PNG files, over 10 s of the show from
 // 100 s at 30 fps (each job seeks to its segment first, as in real use); and
@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const Capture = BUILD_DIR "/demo-capture";
+const char* const Capture = BUILD_DIR "/afterglow-capture";
 const double From = 100.0;
 const double Seconds = 10.0;
 const double Fps = 30.0;

@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/FrameGrid.h"
 #include "content/CameraCuts.h"
 #include "gpu/RenderTarget.h"
 #include "post/BloomNode.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
 #include "runtime/MainLoop.h"
 #include "tests/support/ClockDriver.h"
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/FrameGrid.h"
 #include "capture/CaptureReport.h"
 #include "capture/FrameReadback.h"
 #include "capture/FrameScaler.h"
@@ -24,7 +25,6 @@
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Window.h"
@@ -95,18 +95,18 @@ void finishCapture() {
   if (gProgress) gProgress->finish(gWritten, gLastTime);
   std::string why;
   if (gVideo.isOpen() && !gVideo.close(&why)) {
-    fprintf(stderr, "demo-capture: cannot finish %s: %s\n", shownVideo().c_str(), why.c_str());
+    fprintf(stderr, "afterglow-capture: cannot finish %s: %s\n", shownVideo().c_str(), why.c_str());
     gFailed = true;
   }
   if (!gFailed && !gInterrupted && gWritten < gSegment->framesPlanned) {
-    fprintf(stderr, "demo-capture: the show ended after %ld of the %ld frames planned\n", gWritten,
+    fprintf(stderr, "afterglow-capture: the show ended after %ld of the %ld frames planned\n", gWritten,
             gSegment->framesPlanned);
     gFailed = true;
   }
   const bool orphan = gOutputs.progressFd >= 0 && getppid() != gParent;
   if (!gFailed && !gOutputs.finalVideoFile.empty() && gWritten > 0 &&
       rename(gOutputs.videoFile.c_str(), gOutputs.finalVideoFile.c_str()) != 0) {
-    fprintf(stderr, "demo-capture: cannot move the video to %s: %s\n", gOutputs.finalVideoFile.c_str(),
+    fprintf(stderr, "afterglow-capture: cannot move the video to %s: %s\n", gOutputs.finalVideoFile.c_str(),
             strerror(errno));
     gFailed = true;
   }
@@ -118,7 +118,7 @@ void finishCapture() {
 }
 
 [[noreturn]] void fail(const std::string& message) {
-  fprintf(stderr, "demo-capture: %s\n", message.c_str());
+  fprintf(stderr, "afterglow-capture: %s\n", message.c_str());
   gFailed = true;
   exit(1);
 }
@@ -188,7 +188,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   // Without GL 3.0 the frames on the way are drawn.
   const bool discard = plan.seek && rasterizerDiscardAvailable();
   if (plan.seek && !discard)
-    fprintf(stderr, "demo-capture: no GL_RASTERIZER_DISCARD here, so the frames before the first one written are drawn\n");
+    fprintf(stderr, "afterglow-capture: no GL_RASTERIZER_DISCARD here, so the frames before the first one written are drawn\n");
   setVirtualFps(plan.fps);
   // Before the first render: the clock's start() is the first read of the seam.
   gClock->ticks = virtualTicks;

@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "capture/ContactSheet.h"
+#include "base/NumberText.h"
+#include "capture/FilePath.h"
 #include "runtime/DemoClock.h"
-#include "runtime/NumberText.h"
 
 const char* const CaptureUsage =
-    "usage: demo-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
+    "usage: afterglow-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
     "                    [--crf N] [--no-music] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
-    "       demo-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
-    "       demo-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
-    "       demo-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
-    "       demo-capture --join PART... --video FILE [--no-music] [--quiet]\n"
+    "       afterglow-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
+    "       afterglow-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
+    "       afterglow-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
+    "       afterglow-capture --join PART... --video FILE [--no-music] [--quiet]\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
     "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
     "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
@@ -81,22 +81,6 @@ bool parseTimes(const std::string& list, std::vector<double>& times, std::string
 }
 
 }  // namespace
-
-bool hasSuffix(const std::string& s, const char* suffix) {
-  size_t n = strlen(suffix);
-  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
-std::string folderOf(const std::string& file) {
-  size_t slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string fileNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
   bool spanGiven = false, everyGiven = false, sizeGiven = false, crfGiven = false, fpsGiven = false;

@@ -67,10 +67,9 @@ struct CaptureOptions {
   std::string segmentFile;
 };
 
-// File-name helpers shared by the options, the jobs and the video pipe.
-bool hasSuffix(const std::string& s, const char* suffix);
-std::string folderOf(const std::string& file);  // "." for a bare name, "/" for a file in the root
-std::string fileNameOf(const std::string& path);  // the part after the last "/", the whole of a bare name
+// The closest spacing of a sheet's stills: its labels tell tenths of a
+// second apart, and no more.
+const double MinSheetEvery = 0.1;
 
 // Returns false with a one-line reason in `error` for a bad command line.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/FrameGrid.h"
 #include "capture/CaptureOptions.h"
 #include "runtime/DemoClock.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 void reportWritten(long written, bool stopped, double stoppedAt, const std::string& videoFile,
                    const std::string& pngDir, bool quiet) {
-  if (stopped) fprintf(stderr, "demo-capture: stopped at %.2f s after %ld frames\n", stoppedAt, written);
+  if (stopped) fprintf(stderr, "afterglow-capture: stopped at %.2f s after %ld frames\n", stoppedAt, written);
   if (quiet && !stopped) return;
   if (!videoFile.empty() && written > 0)
-    fprintf(stderr, "demo-capture: wrote %ld frames to %s\n", written, videoFile.c_str());
-  if (!pngDir.empty()) fprintf(stderr, "demo-capture: wrote %ld PNG files to %s\n", written, pngDir.c_str());
+    fprintf(stderr, "afterglow-capture: wrote %ld frames to %s\n", written, videoFile.c_str());
+  if (!pngDir.empty()) fprintf(stderr, "afterglow-capture: wrote %ld PNG files to %s\n", written, pngDir.c_str());
 }

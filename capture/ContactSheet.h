@@ -26,10 +26,6 @@ RgbPicture composeContactSheet(const std::vector<RgbPicture>& stills, const std:
 // The label of a still at demo time t.
 std::string sheetLabel(double t);
 
-// The closest spacing of a sheet's stills: its labels tell tenths of a
-// second apart, and no more.
-const double MinSheetEvery = 0.1;
-
 // Reads the plan's stills from `folder`, composes them and writes `file`
 // (through a hidden name beside it, so a failure leaves no half file).
 bool writeContactSheet(const CapturePlan& plan, const std::string& folder, const std::string& file,

@@ -11,6 +11,7 @@
 
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
+#include "capture/FilePath.h"
 #include "capture/MusicTrack.h"
 #include "capture/VideoPipe.h"
 

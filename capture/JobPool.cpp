@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/OutOfMemory.h"
 #include "capture/CapturePlan.h"
 #include "capture/ProgressBar.h"
-#include "runtime/OutOfMemory.h"
 #include "capture/Subprocess.h"
 
 namespace {
@@ -83,7 +83,7 @@ bool startJob(Job& job, size_t index, int argc, char** argv, const CapturePlan& 
   SpawnRequest child;
   child.program = "/proc/self/exe";
   child.argv.assign(argv, argv + argc);
-  child.argv[0] = "demo-capture";
+  child.argv[0] = "afterglow-capture";
   child.argv.insert(child.argv.end(), {"--quiet", "--jobs", "1", "--job", std::to_string(index), "--job-frames",
                                        std::to_string(first) + ":" + std::to_string(last), "--progress-fd",
                                        std::to_string(JobProgressFd)});
@@ -145,7 +145,7 @@ long waitForJobs(std::vector<Job>& jobs, const CapturePlan& plan, const volatile
       const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
       if (!ok && !failed && !(stop && stoppedBySignal(status))) {
         const CaptureSegment& s = plan.segments[k];
-        fprintf(stderr, "demo-capture: job %zu of %zu (frames %llu to %llu) ended with %s; stopping the others\n",
+        fprintf(stderr, "afterglow-capture: job %zu of %zu (frames %llu to %llu) ended with %s; stopping the others\n",
                 k + 1, count, static_cast<unsigned long long>(s.first), static_cast<unsigned long long>(s.last),
                 describe(status).c_str());
         failed = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FrameGrid.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
 #include "capture/CaptureReport.h"
@@ -17,7 +18,6 @@
 #include "capture/JobJoin.h"
 #include "capture/JobPool.h"
 #include "capture/WorkFolder.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   if (sheet || video) {
     workDir = createWorkFolder(sheet ? o.sheetFile : o.videoFile, error);
     if (workDir.empty()) {
-      fprintf(stderr, "demo-capture: %s\n", error.c_str());
+      fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
       return 1;
     }
   }
@@ -64,7 +64,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
     std::string segmentFile = sheet ? workDir : video ? workDir + name : "";
     // A start cut short by Ctrl-C is the stop, not a failure.
     if (!startJob(jobs[k], k, argc, argv, plan, segmentFile, threads, error) && !gStop) {
-      fprintf(stderr, "demo-capture: %s\n", error.c_str());
+      fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
       failed = true;
     }
   }
@@ -98,7 +98,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
     size_t parts = kept;
     while (parts > 0 && jobs[parts - 1].framesDone == 0) --parts;
     if (!joinVideo(o, jobs, parts, start, music, &encode, workDir, error)) {
-      fprintf(stderr, "demo-capture: %s\n", error.c_str());
+      fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
       cleanUp();
       return 1;
     }
@@ -106,12 +106,12 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   cancelEncode();  // when no frame was done
   if (sheet && !gStop) {
     if (!writeContactSheet(plan, workDir, o.sheetFile, error)) {
-      fprintf(stderr, "demo-capture: %s\n", error.c_str());
+      fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
       cleanUp();
       return 1;
     }
     if (!o.quiet)
-      fprintf(stderr, "demo-capture: wrote the contact sheet of %zu stills to %s\n", plan.stillList.size(),
+      fprintf(stderr, "afterglow-capture: wrote the contact sheet of %zu stills to %s\n", plan.stillList.size(),
               o.sheetFile.c_str());
   }
   cleanUp();

@@ -55,7 +55,7 @@ int musicSlice(const Sound& sound, int64_t first, int64_t count, std::string& er
   // In memory, not a file beside the output: nothing to clean up after a
   // crash, and ffmpeg reads it through the descriptor it inherits. Close on
   // exec: only the ffmpeg it is dup'ed into sees it.
-  const int fd = memfd_create("demo-capture-music", MFD_CLOEXEC);
+  const int fd = memfd_create("afterglow-capture-music", MFD_CLOEXEC);
   if (fd < 0) {
     error = std::string("cannot make room for the music: ") + strerror(errno);
     return -1;

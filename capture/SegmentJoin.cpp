@@ -13,18 +13,18 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/FrameGrid.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
 #include "capture/CaptureReport.h"
 #include "capture/JobJoin.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 
 const char* const TagFormat =
-    "demo-capture part %d/%d: frames %" SCNu64 "-%" SCNu64 " of %" SCNu64 "-%" SCNu64 " at %lf fps, %dx%d, crf %d%n";
+    "afterglow-capture part %d/%d: frames %" SCNu64 "-%" SCNu64 " of %" SCNu64 "-%" SCNu64 " at %lf fps, %dx%d, crf %d%n";
 
 std::string frames(uint64_t first, uint64_t last) {
   return "frames " + std::to_string(first) + " to " + std::to_string(last);
@@ -108,7 +108,7 @@ std::string segmentTag(const CapturePlan& plan, int part, int parts, int width, 
   const CaptureSegment& s = plan.segments[0];
   char tag[256];
   snprintf(tag, sizeof tag,
-           "demo-capture part %d/%d: frames %" PRIu64 "-%" PRIu64 " of %" PRIu64 "-%" PRIu64 " at %.17g fps, %dx%d, crf %d",
+           "afterglow-capture part %d/%d: frames %" PRIu64 "-%" PRIu64 " of %" PRIu64 "-%" PRIu64 " at %.17g fps, %dx%d, crf %d",
            part, parts, s.first, s.last, plan.firstWritten, plan.lastWritten, plan.fps, width, height, crf);
   return tag;
 }
@@ -131,7 +131,7 @@ bool parseSegmentTag(const std::string& tag, SegmentPart& p) {
 bool checkSegmentParts(std::vector<SegmentPart>& parts, const std::string& ending, std::string& error) {
   for (const SegmentPart& p : parts) {
     if (!p.tagged) {
-      error = p.file + " is not a part written by demo-capture --segment";
+      error = p.file + " is not a part written by afterglow-capture --segment";
       return false;
     }
     if (p.file.size() < 4 || p.file.compare(p.file.size() - 4, 4, ending) != 0) {
@@ -199,11 +199,11 @@ int joinSegments(const CaptureOptions& o, const std::function<const Sound*()>& l
     if (gStop) {
       struct stat info;
       const bool there = lstat(o.videoFile.c_str(), &info) == 0;
-      fprintf(stderr, "demo-capture: stopped by %s: the parts were not joined, %s\n", signalName(gStop),
+      fprintf(stderr, "afterglow-capture: stopped by %s: the parts were not joined, %s\n", signalName(gStop),
               there ? (o.videoFile + " is as it was").c_str() : "nothing was written");
       return 130;
     }
-    fprintf(stderr, "demo-capture: %s\n", message.c_str());
+    fprintf(stderr, "afterglow-capture: %s\n", message.c_str());
     return 1;
   };
 

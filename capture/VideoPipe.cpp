@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "capture/CaptureOptions.h"
+#include "capture/FilePath.h"
 #include "capture/MusicTrack.h"
 #include "capture/Subprocess.h"
 
@@ -44,7 +45,7 @@ namespace {
 // its index. At -loglevel error anything it says is an error, so what it
 // said is kept in a hidden file and counts as a failure.
 int openFfmpegLog() {
-  char name[] = "/tmp/demo-capture-ffmpeg-XXXXXX";
+  char name[] = "/tmp/afterglow-capture-ffmpeg-XXXXXX";
   int log = mkostemp(name, O_CLOEXEC);
   if (log >= 0) unlink(name);
   return log;

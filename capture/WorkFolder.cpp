@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "capture/CaptureOptions.h"
+#include "capture/FilePath.h"
 
 namespace {
 
-const std::string Prefix = ".demo-capture-";
+const std::string Prefix = ".afterglow-capture-";
 // In a work folder: the name of the output it makes.
 const char* const OutputMark = "output";
 

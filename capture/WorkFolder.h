@@ -2,16 +2,16 @@
 // file system, where a video (one process's or the jobs' parts and their
 // join) or a sheet's stills are made, so the finished file is renamed into
 // place and a failure leaves what was at the output name before.
-// Its name carries the owner's process id (".demo-capture-<pid>-XXXXXX"):
+// Its name carries the owner's process id (".afterglow-capture-<pid>-XXXXXX"):
 // a capture killed outright cannot remove its folder, so the next capture
 // into the same folder removes every one whose owner is gone, and the hidden
-// PNG files such a capture left half-written (".demo-capture-<pid>-<n>.png").
+// PNG files such a capture left half-written (".afterglow-capture-<pid>-<n>.png").
 // It does not decide what goes into the folder.
 #pragma once
 
 #include <string>
 
-// ".demo-capture-<pid>-" for this process: how every name the cleanup
+// ".afterglow-capture-<pid>-" for this process: how every name the cleanup
 // below may remove starts (a work folder's, a hidden PNG file's), so the
 // names made and the names recognised cannot drift apart.
 std::string ownedNamePrefix();

@@ -20,7 +20,7 @@ bool XvfbServer::start(std::string& error) {
   }
   // Its messages go to a file nobody else sees, read back only when it
   // fails: a pipe would have to be drained for as long as it runs.
-  char logName[] = "/tmp/demo-capture-xvfb-XXXXXX";
+  char logName[] = "/tmp/afterglow-capture-xvfb-XXXXXX";
   const int log = mkostemp(logName, O_CLOEXEC);
   if (log >= 0) unlink(logName);
   SpawnRequest server;

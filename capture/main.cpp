@@ -1,4 +1,4 @@
-// demo-capture: the production rendered offline, frame-exact. The same engine,
+// afterglow-capture: the production rendered offline, frame-exact. The same engine,
 // start-up order, script and Demo as the demo program, but the clock runs on
 // virtual ticks (frame n at n / fps seconds), so any moment can be captured at
 // any frame rate, and the same command always gives the same frames.
@@ -25,23 +25,24 @@
 #include <string>
 
 #include "audio/Sound.h"
+#include "base/DataFile.h"
+#include "base/OutOfMemory.h"
+#include "base/StandardStreams.h"
 #include "capture/CaptureJob.h"
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
+#include "capture/FilePath.h"
 #include "capture/JobPool.h"
 #include "capture/JobRunner.h"
 #include "capture/SegmentJoin.h"
-#include "content/Manifest.h"
-#include "runtime/DataFile.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
-#include "runtime/OutOfMemory.h"
-#include "runtime/StandardStreams.h"
+#include "content/Manifest.h"
 
 namespace {
 
 [[noreturn]] void fail(const std::string& message) {
-  fprintf(stderr, "demo-capture: %s\n", message.c_str());
+  fprintf(stderr, "afterglow-capture: %s\n", message.c_str());
   exit(1);
 }
 
@@ -96,7 +97,7 @@ const Sound* musicForVideo(const CaptureOptions& options) {
   if (!sound)
     fail("no music for " + options.videoFile + ": " + why + " (--no-music makes the video without sound)");
   if (!sound->cutShort.empty())
-    fprintf(stderr, "demo-capture: \"%s\" %s; the video is silent from there on, as the show is\n", MusicFile,
+    fprintf(stderr, "afterglow-capture: \"%s\" %s; the video is silent from there on, as the show is\n", MusicFile,
             sound->cutShort.c_str());
   return sound;
 }
@@ -105,19 +106,19 @@ const Sound* musicForVideo(const CaptureOptions& options) {
 
 int main(int argc, char** argv) {
   secureStandardStreams();
-  reportOutOfMemoryInOneLine("demo-capture");
+  reportOutOfMemoryInOneLine("afterglow-capture");
   // A file-size limit (ulimit -f) then fails the write with EFBIG, which is
   // reported and cleaned up, instead of killing the process without a word.
   signal(SIGXFSZ, SIG_IGN);
   CaptureOptions options;
   std::string error;
   if (!parseCaptureOptions(argc, argv, options, error)) {
-    fprintf(stderr, "demo-capture: %s\n%s", error.c_str(), CaptureUsage);
+    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), CaptureUsage);
     return 2;
   }
   if (options.help) {
     if (writeStandardOutput(CaptureUsage)) return 0;
-    fprintf(stderr, "demo-capture: cannot write the usage to standard output: %s\n", strerror(errno));
+    fprintf(stderr, "afterglow-capture: cannot write the usage to standard output: %s\n", strerror(errno));
     return 1;
   }
   if (!findDataFolder(error)) fail(error);
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   const int jobs = options.parts > 0 ? 1 : jobsGiven ? options.jobs : defaultJobCount(usableCores());
   CapturePlan plan;
   if (!planCapture(options, jobs, jobsGiven, plan, error)) {
-    fprintf(stderr, "demo-capture: %s\n%s", error.c_str(), CaptureUsage);
+    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), CaptureUsage);
     return 2;
   }
   std::string partTag;
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     // Part K of the split --jobs N makes, so the parts join into what
     // --jobs N writes on one machine.
     if (options.parts > plan.planned) {
-      fprintf(stderr, "demo-capture: --segment %d/%d splits the %ld frames to write into more parts than frames\n",
+      fprintf(stderr, "afterglow-capture: --segment %d/%d splits the %ld frames to write into more parts than frames\n",
               options.part, options.parts, plan.planned);
       return 2;
     }

@@ -6,6 +6,7 @@
 #include "animation/Move.h"
 #include "animation/Shaker.h"
 #include "animation/Translation.h"
+#include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "text/TextOverlay.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/DataFile.h"
 #include "gpu/TextureTable.h"
-#include "runtime/DataFile.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/DataFile.h"
 #include "gpu/UniformValue.h"
-#include "runtime/DataFile.h"
 #include "scene/LightTable.h"
 
 // A static object: its constructor runs before main and before any context,

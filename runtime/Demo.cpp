@@ -164,3 +164,8 @@ void Demo::drawFrame() {
 #endif
   glEnable(GL_SCISSOR_TEST);
 }
+
+void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,
+             float b, float a, Transformation* transformation) {
+  demo->textOverlay->add(startTime, endTime, text, scale, r, g, b, a, transformation);
+}

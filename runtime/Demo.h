@@ -16,6 +16,7 @@ class Layer;
 class Sound;
 class SoundSystem;
 class TextOverlay;
+class Transformation;
 
 class Demo {
  public:
@@ -64,3 +65,8 @@ class Demo {
 };
 
 extern Demo* gDemo;
+
+// The start-up script's form of TextOverlay::add. It lives with the Demo,
+// which owns the overlay, so that text/ never reaches up into runtime/.
+void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,
+             float b, float a, Transformation* transformation);

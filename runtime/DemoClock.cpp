@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 
 DemoClock* gClock = nullptr;
 uint32_t gHalfBeatCount = 0;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/ShowTiming.h"
+
 enum BeatFlags : int32_t {
   BeatFlagBeat = 0x01,
   BeatFlagBar = 0x02,
@@ -41,7 +43,7 @@ class DemoClock {
   float startTicks = 0.0f;
   float frameDelta = 0.0f;
   float speed = 1.0f;
-  int32_t tempo = 130;
+  int32_t tempo = ShowTempo;
   float halfBeatTimer = 0.0f;
   float syncValue = 0.0f;
   float fpsTimer = 0.0f;
@@ -65,5 +67,3 @@ extern DemoClock* gClock;
 extern uint32_t gHalfBeatCount;
 extern uint32_t gBeatCount;
 
-// Demo time after which advance() ends the process.
-const float DemoEndTime = 180.0f;

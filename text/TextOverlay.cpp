@@ -4,7 +4,6 @@
 
 #include "animation/Transformation.h"
 #include "gpu/ShaderLibrary.h"
-#include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "text/Font.h"
 
@@ -49,9 +48,4 @@ void TextOverlay::render() {
     glMaterialfv(GL_FRONT, GL_AMBIENT, white);
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
   }
-}
-
-void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,
-             float b, float a, Transformation* transformation) {
-  demo->textOverlay->add(startTime, endTime, text, scale, r, g, b, a, transformation);
 }

@@ -12,7 +12,6 @@
 #include "gpu/ResourceIds.h"
 #include "text/TextItem.h"
 
-class Demo;
 class Font;
 class Transformation;
 
@@ -34,6 +33,3 @@ class TextOverlay {
   Font* font;
 };
 
-// The start-up script's form of TextOverlay::add.
-void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,
-             float b, float a, Transformation* transformation);

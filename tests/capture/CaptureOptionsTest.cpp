@@ -8,7 +8,7 @@
 namespace {
 
 bool parse(std::vector<std::string> args, CaptureOptions& o, std::string& error) {
-  args.insert(args.begin(), "demo-capture");
+  args.insert(args.begin(), "afterglow-capture");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), o, error);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/FrameGrid.h"
 #include "capture/CaptureOptions.h"
-#include "runtime/FrameGrid.h"
 
 namespace {
 
 bool plan(std::vector<std::string> args, CapturePlan& p, std::string& error, int jobs = 1, bool jobsGiven = true) {
-  args.insert(args.begin(), "demo-capture");
+  args.insert(args.begin(), "afterglow-capture");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   CaptureOptions o;

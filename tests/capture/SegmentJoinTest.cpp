@@ -36,8 +36,8 @@ TEST(SegmentJoin, APartsTagReadsBackAsWritten) {
   EXPECT_EQ(p.height, 1080);
   EXPECT_EQ(p.crf, 20);
   SegmentPart q;
-  for (const char* bad : {"", "a comment of someone's own", "demo-capture part 5/4: frames 0-1 of 0-9 at 5 fps, 1024x768, crf 18",
-                          "demo-capture part 1/4: frames 0-1 of 0-9 at 5 fps, 1024x768, crf 18 and more"})
+  for (const char* bad : {"", "a comment of someone's own", "afterglow-capture part 5/4: frames 0-1 of 0-9 at 5 fps, 1024x768, crf 18",
+                          "afterglow-capture part 1/4: frames 0-1 of 0-9 at 5 fps, 1024x768, crf 18 and more"})
     EXPECT_FALSE(parseSegmentTag(bad, q)) << bad;
   EXPECT_FALSE(q.tagged);
 }
@@ -79,7 +79,7 @@ TEST(SegmentJoin, OnlyPartsThatMakeUpTheirSpanExactlyAreJoined) {
       // Parts of two splits fit when their frames do.
       {"two splits that abut", {with(part("x.mkv", 1, 10, 24), [](SegmentPart& p) { p.parts = 2; }), part("y.mkv", 2, 25, 29), c}, ""},
       {"not a part", {a, with(b, [](SegmentPart& p) { p.tagged = false; }), c},
-       "b.mkv is not a part written by demo-capture --segment"},
+       "b.mkv is not a part written by afterglow-capture --segment"},
       {"another container", {a, with(b, [](SegmentPart& p) { p.file = "b.mp4"; }), c},
        "b.mp4 cannot go into a .mkv file: parts and the joined file share their container"},
       {"stopped part-way", {a, with(b, [](SegmentPart& p) { p.frames = 4; }), c},

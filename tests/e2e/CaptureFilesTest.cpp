@@ -103,9 +103,9 @@ TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
                              dir / "show.mkv", "--jobs", "3"}, 300);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_NE(r.err.find("demo-capture: cannot write " + dir.path() + "/frames/frame-000012.png"), std::string::npos)
+  EXPECT_NE(r.err.find("afterglow-capture: cannot write " + dir.path() + "/frames/frame-000012.png"), std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("demo-capture: job 3 of 3 (frames 12 to 14) ended with exit status 1; stopping the others"),
+  EXPECT_NE(r.err.find("afterglow-capture: job 3 of 3 (frames 12 to 14) ended with exit status 1; stopping the others"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.err.find("wrote"), std::string::npos) << r.err;
@@ -116,7 +116,7 @@ TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
 TEST(CaptureFiles, HelpExitsZeroAndBothProgramsFindTheDataBesideThemselves) {
   ProcessResult help = runProcess({DEMO_CAPTURE_EXE, "--help"});
   EXPECT_EQ(help.exitCode, 0) << help.err;
-  EXPECT_EQ(help.out.rfind("usage: demo-capture", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: afterglow-capture", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "");
 
   // Run from a folder without data/: the build folder's, beside the programs.
@@ -180,44 +180,44 @@ struct BadCapture {
 
 void runBadCaptureTable(const std::string& exe) {
   const BadCapture cases[] = {
-      {"fps zero", {"--fps", "0", "--png", "o"}, 2, "demo-capture: --fps must be above 0", {}, false, nullptr, false},
+      {"fps zero", {"--fps", "0", "--png", "o"}, 2, "afterglow-capture: --fps must be above 0", {}, false, nullptr, false},
       // The jobs' own options typed by hand render nothing for nobody: refused
       // apart, and together without the parent's progress pipe.
       {"job options apart", {"--job", "0", "--job-frames", "0:1", "--png", "o"}, 2,
-       "demo-capture: --job, --job-frames, --progress-fd and --segment-file are the tool's own", {}, false, nullptr,
+       "afterglow-capture: --job, --job-frames, --progress-fd and --segment-file are the tool's own", {}, false, nullptr,
        false},
       {"job options without a parent", {"--job", "0", "--job-frames", "0:1", "--progress-fd", "3", "--png", "o"}, 1,
-       "demo-capture: --job, --job-frames, --progress-fd and --segment-file are the tool's own", {}, false, nullptr,
+       "afterglow-capture: --job, --job-frames, --progress-fd and --segment-file are the tool's own", {}, false, nullptr,
        false},
       {"segment K/N", {"--fps", "5", "--to", "1", "--segment", "2/2", "--png", "o"}, 0,
-       "demo-capture: wrote 2 PNG files to o", {"o/frame-000003.png", "o/frame-000004.png"}},
-      {"nothing to write", {"--at", "5"}, 2, "demo-capture: nothing to write", {}, false, nullptr, false},
+       "afterglow-capture: wrote 2 PNG files to o", {"o/frame-000003.png", "o/frame-000004.png"}},
+      {"nothing to write", {"--at", "5"}, 2, "afterglow-capture: nothing to write", {}, false, nullptr, false},
       {"unmakeable png folder", {"--png", "/proc/no-such-folder"}, 1,
-       "demo-capture: cannot create the folder /proc/no-such-folder", {}, false, nullptr, false},
+       "afterglow-capture: cannot create the folder /proc/no-such-folder", {}, false, nullptr, false},
       // Output paths are checked before start-up, not after the render.
       {"video in a missing folder", {"--from", "20", "--video", "/no/such/folder/x.mp4"}, 1,
-       "demo-capture: cannot write /no/such/folder/x.mp4: the folder /no/such/folder does not exist", {}, false,
+       "afterglow-capture: cannot write /no/such/folder/x.mp4: the folder /no/such/folder does not exist", {}, false,
        nullptr, false},
       {"sheet in a missing folder", {"--sheet", "/no/such/folder/s.png"}, 1,
-       "demo-capture: cannot write /no/such/folder/s.png: the folder /no/such/folder does not exist", {}, false,
+       "afterglow-capture: cannot write /no/such/folder/s.png: the folder /no/such/folder does not exist", {}, false,
        nullptr, false},
-      {"video that is a folder", {"--video", "taken.mkv"}, 1, "demo-capture: cannot write taken.mkv: it is a folder",
+      {"video that is a folder", {"--video", "taken.mkv"}, 1, "afterglow-capture: cannot write taken.mkv: it is a folder",
        {}, false, [](const std::string& d) { std::filesystem::create_directory(d + "/taken.mkv"); }, false},
       // A grid this slow would spin or wrap the millisecond counter.
-      {"fps 1e-17", {"--fps", "1e-17", "--png", "o"}, 2, "demo-capture: --fps must be at least 0.000001", {}, false,
+      {"fps 1e-17", {"--fps", "1e-17", "--png", "o"}, 2, "afterglow-capture: --fps must be at least 0.000001", {}, false,
        nullptr, false},
       {"span without frames", {"--fps", "1", "--from", "179.5", "--to", "179.9", "--video", "x.mp4"}, 2,
-       "demo-capture: no frame of the 1 fps grid lies between --from and --to", {}, false, nullptr, false},
+       "afterglow-capture: no frame of the 1 fps grid lies between --from and --to", {}, false, nullptr, false},
       // Frame 1 at 100 s ends the show in its advance: one frame planned, one written.
-      {"one frame a hundred seconds", {"--fps", "0.01", "--png", "o"}, 0, "demo-capture: wrote 1 PNG files to o",
+      {"one frame a hundred seconds", {"--fps", "0.01", "--png", "o"}, 0, "afterglow-capture: wrote 1 PNG files to o",
        {"o/frame-000000.png"}},
       {"still at -0", {"--fps", "5", "--at", "-0", "--png", "o"}, 0, "", {"o/still-000.000.png"}},
-      {"jobs zero", {"--png", "o", "--jobs", "0"}, 2, "demo-capture: --jobs takes a whole number of processes", {},
+      {"jobs zero", {"--png", "o", "--jobs", "0"}, 2, "afterglow-capture: --jobs takes a whole number of processes", {},
        false, nullptr, false},
       {"jobs negative", {"--png", "o", "--jobs", "-3"}, 2, "not '-3'", {}, false, nullptr, false},
       {"jobs not a number", {"--png", "o", "--jobs", "many"}, 2, "not 'many'", {}, false, nullptr, false},
       {"more jobs than frames", {"--fps", "1", "--to", "3", "--png", "o", "--jobs", "4"}, 2,
-       "demo-capture: --jobs 4 is more than the 3 frames to write", {}, false, nullptr, false},
+       "afterglow-capture: --jobs 4 is more than the 3 frames to write", {}, false, nullptr, false},
       // Names that ffmpeg would take as a protocol or an option are files.
       {"video named pipe:", {"--fps", "5", "--to", "0.4", "--video", "pipe:x.mkv"}, 0, "wrote 2 frames to pipe:x.mkv",
        {"pipe:x.mkv"}, false, nullptr, true, 2},
@@ -227,14 +227,14 @@ void runBadCaptureTable(const std::string& exe) {
        "wrote 2 frames to -x.mp4", {"-x.mp4"}, false, nullptr, true, 2},
       // The demo's own decoder decides, as in the show: no sound, one line.
       {"corrupt music with a video", {"--fps", "5", "--to", "0.4", "--video", "quiet.mp4"}, 0,
-       "demo-capture: music off, the video has no sound: \"data/music.mp3\"", {"quiet.mp4"}, true,
+       "afterglow-capture: music off, the video has no sound: \"data/music.mp3\"", {"quiet.mp4"}, true,
        [](const std::string& d) {
          std::ofstream f(d + "/data/music.mp3", std::ios::binary | std::ios::trunc);
          for (int i = 0; i < 200000; ++i) f.put(static_cast<char>((i * 7919) % 251));
        },
        true, 2, true},
       {"music that is a folder", {"--fps", "5", "--to", "0.4", "--video", "quiet.mkv"}, 0,
-       "demo-capture: music off, the video has no sound: ", {"quiet.mkv"}, true,
+       "afterglow-capture: music off, the video has no sound: ", {"quiet.mkv"}, true,
        [](const std::string& d) {
          std::filesystem::remove(d + "/data/music.mp3");
          std::filesystem::create_directory(d + "/data/music.mp3");
@@ -258,7 +258,7 @@ void runBadCaptureTable(const std::string& exe) {
       EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
     }
     if (c.exitCode == 2) {
-      EXPECT_EQ(countOf(r.err, "demo-capture: "), 1u) << c.name << ": one line\n" << r.err;
+      EXPECT_EQ(countOf(r.err, "afterglow-capture: "), 1u) << c.name << ": one line\n" << r.err;
     }
     if (!c.startsUp) {
       EXPECT_EQ(r.out.find("Framebuffer"), std::string::npos) << c.name << ": started up first";

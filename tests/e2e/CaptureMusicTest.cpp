@@ -110,7 +110,7 @@ TEST(CaptureMusic, MusicDamagedPartWayIsSilentInTheVideoFromTheDamageOnAsInTheSh
                                 "--video", dir / "show.mkv", "--jobs", "1"},
                                {display.env()}, dir.path(), 300);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("demo-capture: \"data/music.mp3\" fails to decode at "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("afterglow-capture: \"data/music.mp3\" fails to decode at "), std::string::npos) << r.err;
   const std::string track = ffmpegDecode(dir / "show.mkv", {"-map", "0:a", "-f", "s16le"});
   ASSERT_EQ(track.size(), 4u * 44100 * 4);
   const double moment = momentOfFrameAt5Fps(static_cast<int>(from * 5));

@@ -1,5 +1,5 @@
 // Helpers for the end-to-end tests: a private display for the real programs
-// (demo, demo-asan, demo-capture) run as child processes, a capture run on
+// (afterglow, afterglow-asan, afterglow-capture) run as child processes, a capture run on
 // one, copies of the build's data folder to break, and pictures read back
 // from the capture's PNG files.
 // Each test runs its children on an X server of its own (PrivateDisplay), so
@@ -33,7 +33,7 @@ class PrivateDisplay {
   XvfbServer server_;
 };
 
-// demo-capture with --quiet and `options`, on a private display of its own,
+// afterglow-capture with --quiet and `options`, on a private display of its own,
 // run from the build folder (where its data/ is). Quiet, a success says
 // nothing: its files are what tells. A display that cannot
 // start fails the test; the capture is run all the same.
@@ -44,7 +44,7 @@ size_t countOf(const std::string& text, const std::string& what);
 // A copy of BUILD_DIR/data under dir/data; the run-time folder of a child is dir.
 void copyDataFolder(const std::string& dir);
 
-// An 8-bit RGB picture, top row first, as demo-capture writes it.
+// An 8-bit RGB picture, top row first, as afterglow-capture writes it.
 struct Picture {
   int width = 0;
   int height = 0;

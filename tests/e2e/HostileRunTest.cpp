@@ -127,92 +127,92 @@ std::vector<Hostile> rows() {
   const std::string longName = std::string(260, 'x') + ".mp4";
   return {
       {"stdout closed, two jobs", Exec + " >&-", {"--fps", "5", "--at", "3,100", "--png", "o", "--jobs", "2"}, 0,
-       "demo-capture: wrote 2 PNG files to o", {"o", "o/still-003.000.png", "o/still-100.000.png"}},
+       "afterglow-capture: wrote 2 PNG files to o", {"o", "o/still-003.000.png", "o/still-100.000.png"}},
       {"stdout and stdin closed, the live demo asked to quit", Exec + " >&- <&-", {}, 0,
        "Music off, the show runs silently: ", {}, nullptr, "Music off", SIGTERM, {"SDL_AUDIODRIVER=nonesuch"}, false,
        {}, DEMO_EXE},
       {"a sheet spacing of 1e-300 s", Exec, {"--sheet", "s.png", "--every", "1e-300"}, 2,
-       "demo-capture: --every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not 1e-300", {},
+       "afterglow-capture: --every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not 1e-300", {},
        keep("s.png")},
       {"SIGHUP to three jobs", Exec, {"--fps", "10", "--video", "show.mp4", "--jobs", "3"}, 130,
-       "demo-capture: stopped at ", {"show.mp4"}, keep("show.mp4"), "frames", SIGHUP},
+       "afterglow-capture: stopped at ", {"show.mp4"}, keep("show.mp4"), "frames", SIGHUP},
       {"SIGQUIT to two jobs", Exec, {"--fps", "10", "--video", "show.mkv", "--jobs", "2"}, 130,
-       "demo-capture: stopped at ", {"show.mkv"}, nullptr, "frames", SIGQUIT},
+       "afterglow-capture: stopped at ", {"show.mkv"}, nullptr, "frames", SIGQUIT},
       {"the parent of two jobs killed", Exec, {"--fps", "10", "--video", "show.mkv", "--jobs", "2"}, -SIGKILL, "",
        {}, keep("show.mkv"), "frames", SIGKILL},
       {"a work folder whose owner is gone", Exec, {"--fps", "5", "--to", "0.4", "--video", "x.mkv", "--jobs", "1"}, 0,
-       "demo-capture: wrote 2 frames to x.mkv", {"x.mkv"},
+       "afterglow-capture: wrote 2 frames to x.mkv", {"x.mkv"},
        [](const std::string& run, const std::string&) {
-         writeText(run + "/.demo-capture-999999-abcdef/part-000.mkv", "parts of a capture killed long ago");
-         writeText(run + "/.demo-capture-999999-7.png", "half a frame");
+         writeText(run + "/.afterglow-capture-999999-abcdef/part-000.mkv", "parts of a capture killed long ago");
+         writeText(run + "/.afterglow-capture-999999-7.png", "half a frame");
        },
-       "", 0, {}, false, {".demo-capture-999999-abcdef", ".demo-capture-999999-abcdef/part-000.mkv",
-                          ".demo-capture-999999-7.png"}},
+       "", 0, {}, false, {".afterglow-capture-999999-abcdef", ".afterglow-capture-999999-abcdef/part-000.mkv",
+                          ".afterglow-capture-999999-7.png"}},
       // The work folder of a capture that is running (this test process
       // stands in for its owner) names the same output.
       {"a second capture into the same output", Exec,
        {"--fps", "5", "--to", "0.4", "--video", "x.mkv", "--jobs", "1"}, 1,
-       "demo-capture: another capture (process " + std::to_string(getpid()) +
+       "afterglow-capture: another capture (process " + std::to_string(getpid()) +
            ") is writing x.mkv now: wait for it to end, or write to another name",
        {}, [earlier](const std::string& run, const std::string&) {
          writeText(run + "/x.mkv", earlier);
-         writeText(run + "/.demo-capture-" + std::to_string(getpid()) + "-abcdef/output", "x.mkv");
+         writeText(run + "/.afterglow-capture-" + std::to_string(getpid()) + "-abcdef/output", "x.mkv");
        }, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
       {"one job, ffmpeg cut off by a file-size limit", "ulimit -f 1000; " + Exec,
        {"--fps", "5", "--to", "2", "--video", "keep.mkv", "--jobs", "1"}, 1,
-       "demo-capture: cannot finish keep.mkv: ffmpeg was killed by signal File size limit exceeded", {},
+       "afterglow-capture: cannot finish keep.mkv: ffmpeg was killed by signal File size limit exceeded", {},
        keep("keep.mkv")},
       {"a PNG still past a file-size limit", "ulimit -f 100; " + Exec,
        {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 1,
-       "demo-capture: cannot write o/still-003.000.png: File too large", {}, keep("o/still-003.000.png")},
+       "afterglow-capture: cannot write o/still-003.000.png: File too large", {}, keep("o/still-003.000.png")},
       {"the video a link to a file elsewhere, one job", Exec,
-       {"--fps", "5", "--to", "0.4", "--video", "link.mkv", "--jobs", "1"}, 0, "demo-capture: wrote 2 frames to link.mkv",
+       {"--fps", "5", "--to", "0.4", "--video", "link.mkv", "--jobs", "1"}, 0, "afterglow-capture: wrote 2 frames to link.mkv",
        {"link.mkv"}, linkOut("link.mkv")},
       {"the video a link to a file elsewhere, two jobs", Exec,
-       {"--fps", "5", "--to", "0.4", "--video", "link.mp4", "--jobs", "2"}, 0, "demo-capture: wrote 2 frames to link.mp4",
+       {"--fps", "5", "--to", "0.4", "--video", "link.mp4", "--jobs", "2"}, 0, "afterglow-capture: wrote 2 frames to link.mp4",
        {"link.mp4"}, linkOut("link.mp4")},
       {"a still a link to a file elsewhere", Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 0,
-       "demo-capture: wrote 1 PNG files to o", {"o/still-003.000.png"}, linkOut("o/still-003.000.png")},
+       "afterglow-capture: wrote 1 PNG files to o", {"o/still-003.000.png"}, linkOut("o/still-003.000.png")},
       {"a 264-byte file name, two jobs", Exec, {"--fps", "5", "--to", "1", "--video", longName, "--jobs", "2"}, 1,
-       "demo-capture: cannot write " + longName + ": its name has 264 bytes, more than the 255 the folder . allows", {},
+       "afterglow-capture: cannot write " + longName + ": its name has 264 bytes, more than the 255 the folder . allows", {},
        nullptr, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
       {"too few descriptors for four X servers", "ulimit -n 20; " + Exec,
-       {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "4"}, 1, "demo-capture: cannot start an X server: "},
+       {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "4"}, 1, "afterglow-capture: cannot start an X server: "},
       {"Ctrl-C while the X servers start", Exec, {"--fps", "5", "--to", "2", "--png", "o", "--jobs", "3"}, 130,
-       "demo-capture: stopped at ", {"o"},
+       "afterglow-capture: stopped at ", {"o"},
        [](const std::string&, const std::string& tools) {
          writeTool(tools + "/bin/Xvfb", "#!/bin/sh\ntouch \"$MARK/xvfb-started\"\nexec sleep 120\n");
        },
        "file:xvfb-started", SIGINT, {"PATH=<tools>/bin:" + std::string(getenv("PATH"))}},
       {"stdout a pipe whose reader has gone", "\"$@\" | true; exit ${PIPESTATUS[0]}",
-       {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 0, "demo-capture: wrote 1 PNG files to o",
+       {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 0, "afterglow-capture: wrote 1 PNG files to o",
        {"o", "o/still-003.000.png"}},
       {"Ctrl-C while the parts are joined", Exec, {"--fps", "5", "--to", "2", "--video", "show.mp4", "--jobs", "2"},
-       130, "demo-capture: stopped at 2.00 s after 10 frames", {"show.mp4"},
+       130, "afterglow-capture: stopped at 2.00 s after 10 frames", {"show.mp4"},
        [](const std::string&, const std::string& tools) {
          writeTool(tools + "/bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" concat \"*) touch \"$MARK/joining\"; sleep 2;; "
                                           "esac\nexec " + realFfmpeg() + " \"$@\"\n");
        },
        "file:joining", SIGINT, {"PATH=<tools>/bin:" + std::string(getenv("PATH"))}},
       {"one time three times", Exec, {"--fps", "5", "--at", "5,5,5", "--png", "o"}, 0,
-       "demo-capture: wrote 1 PNG files to o", {"o", "o/still-005.000.png"}},
+       "afterglow-capture: wrote 1 PNG files to o", {"o", "o/still-005.000.png"}},
       {"a time that rounds to the end", Exec, {"--fps", "5", "--at", "179.99999", "--png", "o"}, 2,
-       "demo-capture: --at 179.99999 would be named still-180.000.png"},
+       "afterglow-capture: --at 179.99999 would be named still-180.000.png"},
       {"two times 0.4 ms apart", Exec, {"--fps", "5", "--at", "20.0001,20.0005", "--png", "o"}, 2,
-       "demo-capture: --at 20.0001 and 20.0005 would both be named still-020.000.png"},
+       "afterglow-capture: --at 20.0001 and 20.0005 would both be named still-020.000.png"},
       // Address space: too little for the GL driver at all, and enough for
       // the default build once llvmpipe is given only the threads that fit.
       {"300 MB of address space", "ulimit -v 300000; " + Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"},
        // Where it runs out varies: the image loader ("Out of memory") or
-       // the GL driver ("demo-capture: out of memory: ...").
+       // the GL driver ("afterglow-capture: out of memory: ...").
        1, "ut of memory", {}, keep("o/still-003.000.png")},
       {"1.5 GB of address space, two jobs", "ulimit -v 1500000; " + Exec,
-       {"--fps", "5", "--to", "1", "--video", "x.mp4", "--jobs", "2"}, 0, "demo-capture: wrote 5 frames to x.mp4",
+       {"--fps", "5", "--to", "1", "--video", "x.mp4", "--jobs", "2"}, 0, "afterglow-capture: wrote 5 frames to x.mp4",
        {"x.mp4"}},
       {"quiet", Exec, {"--quiet", "--fps", "5", "--at", "3", "--png", "o"}, 0, "", {"o", "o/still-003.000.png"},
        nullptr, "", 0, {}, true},
       {"no ffmpeg on PATH, three jobs", Exec, {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "3"}, 1,
-       "demo-capture: cannot start ffmpeg (install the ffmpeg package): there is none on PATH", {}, nullptr, "", 0,
+       "afterglow-capture: cannot start ffmpeg (install the ffmpeg package): there is none on PATH", {}, nullptr, "", 0,
        {"PATH=<tools>/empty"}, false, {}, DEMO_CAPTURE_EXE, true},
   };
 }
@@ -263,7 +263,7 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
     }
     // A failure says what failed in one line of ours, whatever ffmpeg said.
     if (c.exitCode > 0 && c.exitCode != 130) {
-      EXPECT_EQ(countOf("\n" + r.err, "\ndemo-capture: ") + countOf("\n" + r.err, "\nCouldn't "), 1u) << r.err;
+      EXPECT_EQ(countOf("\n" + r.err, "\nafterglow-capture: ") + countOf("\n" + r.err, "\nCouldn't "), 1u) << r.err;
     }
     if (c.silent) {
       EXPECT_EQ(r.err, "");

@@ -15,10 +15,10 @@
 
 #include "audio/Sound.h"
 
+#include "capture/FrameScaler.h"
 #include "tests/e2e/E2E.h"
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/TempDir.h"
-#include "capture/FrameScaler.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(ParallelCapture, JobsWriteTheSerialFramesVideoAndMusic) {
     EXPECT_TRUE(readFile(dir / ("j1/" + name)) == readFile(dir / ("j3/" + name))) << name;
   EXPECT_NE(readFile(dir / "j1/frame-000005.png"), readFile(dir / "j1/frame-000014.png"));
   // Nothing of the jobs' parts is left beside the video.
-  for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".demo-capture"), std::string::npos) << name;
+  for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".afterglow-capture"), std::string::npos) << name;
 
   // The lossless videos decode to exactly the pictures of the PNG files.
   std::string serial = ffmpegDecode(dir / "j1.mkv", {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"});

@@ -107,19 +107,19 @@ TEST(Segments, PartsThatDoNotFitAreRefusedInOneLineNamingThem) {
       {{p1, dir / "fast2.mkv", p3}, dir / "fast2.mkv is at 10 fps but " + p1 + " at 5 fps"},
       {{p1, p3}, "frames 9 to 11 are in no part given (between " + p1 + " and " + p3 + "): a part of 3 is missing"},
       {{p1, p2, p2, p3}, p2 + " and " + p2 + " overlap: both hold frames 9 to 11"},
-      {{p1, dir / "whole.mkv", p3}, dir / "whole.mkv is not a part written by demo-capture --segment"},
+      {{p1, dir / "whole.mkv", p3}, dir / "whole.mkv is not a part written by afterglow-capture --segment"},
       {{p1, dir / "short2.mkv", p3}, dir / "short2.mkv holds 2 of its 3 frames"},
   };
   for (const Case& c : cases) {
     ProcessResult r = join(c.parts, dir / "all.mkv");
     EXPECT_EQ(r.exitCode, 1) << c.line << "\n" << r.err;
-    EXPECT_NE(r.err.find("demo-capture: cannot join: " + c.line), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("afterglow-capture: cannot join: " + c.line), std::string::npos) << r.err;
     EXPECT_EQ(countOf(r.err, "\n"), 1u) << r.err;
   }
   // Nothing written, nothing left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_NE(entry.path().filename(), "all.mkv");
-    EXPECT_EQ(entry.path().filename().string().find(".demo-capture"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".afterglow-capture"), std::string::npos) << entry.path();
   }
 }
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 #include "tests/e2e/E2E.h"
 #include "tests/e2e/XCursor.h"
 #include "tests/support/TempDir.h"

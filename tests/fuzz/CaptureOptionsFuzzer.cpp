@@ -12,7 +12,7 @@
 #include "tests/fuzz/ArgumentLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ArgumentLines line("demo-capture", data, size);
+  ArgumentLines line("afterglow-capture", data, size);
 
   CaptureOptions options;
   std::string error;

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/DemoOptions.h"
+#include "studio/DemoOptions.h"
 #include "tests/fuzz/ArgumentLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ArgumentLines line("demo", data, size);
+  ArgumentLines line("afterglow", data, size);
 
   DemoOptions options;
   std::string error;

@@ -6,10 +6,16 @@
 // a small fixture tree first, so a checker that sees nothing cannot pass.
 // The folder list above the table must name every top-level folder, so that
 // a folder moved or added shows in the layout users read.
+// The rooms stand in layers: no file includes one that includes it back, and
+// no room reaches a room that reaches it back, except through the one edge the
+// table marks with "↺" (and gives its reason for). A header the table lists on
+// its own is a room of its own, so that the clock or the window can be read
+// from below without making their folder's floor the reader's ceiling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -28,6 +34,18 @@ namespace fs = std::filesystem;
 // folder -> what it may include: folder names and single headers.
 using Allowed = std::map<std::string, std::set<std::string>>;
 
+// The marker of the one edge allowed to close a ring, after its entry.
+const std::string RingMark = "↺";
+
+// An entry written "x ↺" is x; ringEdges collects (folder, x) for it.
+std::string withoutRingMark(const std::string& entry, bool& marked) {
+  marked = entry.size() > RingMark.size() && entry.compare(entry.size() - RingMark.size(), RingMark.size(), RingMark) == 0;
+  if (!marked) return entry;
+  std::string bare = entry.substr(0, entry.size() - RingMark.size());
+  while (!bare.empty() && bare.back() == ' ') bare.pop_back();
+  return bare;
+}
+
 std::string trim(const std::string& s) {
   const size_t first = s.find_first_not_of(" `");
   const size_t last = s.find_last_not_of(" `");
@@ -36,7 +54,7 @@ std::string trim(const std::string& s) {
 
 // The rows "| folder | a, b/c.h | why |" between "## Layout" and the next
 // heading; "—" lists nothing. The header and rule rows are skipped.
-Allowed readAllowed(const std::string& readme) {
+Allowed readAllowed(const std::string& readme, std::set<std::pair<std::string, std::string>>* ringEdges = nullptr) {
   Allowed allowed;
   std::istringstream lines(readme);
   std::string line;
@@ -53,8 +71,11 @@ Allowed readAllowed(const std::string& readme) {
     std::stringstream list(cells[1]);
     std::string entry;
     while (std::getline(list, entry, ',')) {
-      entry = trim(entry);
-      if (!entry.empty() && entry != "—") entries.insert(entry);
+      bool marked = false;
+      entry = withoutRingMark(trim(entry), marked);
+      if (entry.empty() || entry == "—") continue;
+      entries.insert(entry);
+      if (marked && ringEdges) ringEdges->insert({cells[0], entry});
     }
   }
   return allowed;
@@ -121,6 +142,128 @@ std::vector<std::string> findViolations(const fs::path& root, const Allowed& all
   for (const auto& [folder, entries] : allowed)
     for (const std::string& entry : entries)
       if (!fs::exists(root / entry)) faults.push_back("README: " + folder + " lists " + entry + ", which does not exist");
+  return faults;
+}
+
+// A module is a header and its source file: "runtime/DemoClock" for
+// runtime/DemoClock.h and runtime/DemoClock.cpp.
+std::string moduleOf(const std::string& relative) {
+  const size_t dot = relative.rfind('.');
+  return dot == std::string::npos ? relative : relative.substr(0, dot);
+}
+
+using Graph = std::map<std::string, std::set<std::string>>;
+
+// module -> the modules its files include, for every checked file of the tree.
+Graph readModuleGraph(const fs::path& root) {
+  Graph graph;
+  const std::regex quoted("^\\s*#\\s*include\\s*\"([^\"]+)\"");
+  for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+    if (!top.is_directory() || skipped(top.path())) continue;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(top.path())) {
+      const std::string ext = file.path().extension().string();
+      if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      const std::string module = moduleOf(fs::relative(file.path(), root).generic_string());
+      std::set<std::string>& out = graph[module];
+      std::istringstream lines(readFile(file.path()));
+      std::string line;
+      std::smatch match;
+      while (std::getline(lines, line)) {
+        if (!std::regex_search(line, match, quoted)) continue;
+        const std::string include = match[1];
+        if (!fs::is_regular_file(root / include)) continue;
+        if (moduleOf(include) != module) out.insert(moduleOf(include));
+      }
+    }
+  }
+  return graph;
+}
+
+// Every strongly connected set of more than one node, each sorted, in the
+// order of their smallest member (Tarjan's algorithm over a std::map).
+std::vector<std::vector<std::string>> rings(const Graph& graph) {
+  std::map<std::string, int> index, low;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  std::vector<std::vector<std::string>> found;
+  int next = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& v) {
+    index[v] = low[v] = next++;
+    stack.push_back(v);
+    onStack.insert(v);
+    const auto edges = graph.find(v);
+    if (edges != graph.end())
+      for (const std::string& w : edges->second) {
+        if (!index.count(w)) {
+          visit(w);
+          low[v] = std::min(low[v], low[w]);
+        } else if (onStack.count(w)) {
+          low[v] = std::min(low[v], index[w]);
+        }
+      }
+    if (low[v] != index[v]) return;
+    std::vector<std::string> component;
+    std::string w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      onStack.erase(w);
+      component.push_back(w);
+    } while (w != v);
+    if (component.size() > 1) {
+      std::sort(component.begin(), component.end());
+      found.push_back(component);
+    }
+  };
+  for (const auto& [v, edges] : graph)
+    if (!index.count(v)) visit(v);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& n : names) all += (all.empty() ? "" : ", ") + n;
+  return all;
+}
+
+// One line per ring of modules and per ring of rooms. A room is a folder, or
+// a header some row lists on its own (with its source file): a module's room
+// is its header's when that header is listed, else its folder. Includes
+// inside a folder tie its rooms together only from a listed header's module
+// outwards (the folder's other files may read their own listed header
+// freely). The edges the table marks as the ring are left out of both graphs.
+std::vector<std::string> findRings(const Graph& modules, const Allowed& allowed,
+                                   const std::set<std::pair<std::string, std::string>>& ringEdges) {
+  std::set<std::string> singleHeaders;
+  for (const auto& [folder, entries] : allowed)
+    for (const std::string& entry : entries)
+      if (entry.size() > 2 && entry.compare(entry.size() - 2, 2, ".h") == 0) singleHeaders.insert(entry);
+  auto roomOf = [&](const std::string& module) {
+    return singleHeaders.count(module + ".h") ? module + ".h" : folderOf(module + ".h");
+  };
+  auto isRingEdge = [&](const std::string& from, const std::string& to) {
+    const std::string folder = folderOf(from + ".h");
+    return ringEdges.count({folder, to + ".h"}) || ringEdges.count({folder, folderOf(to + ".h")});
+  };
+  Graph moduleGraph, roomGraph;
+  for (const auto& [from, targets] : modules) {
+    moduleGraph[from];
+    for (const std::string& to : targets) {
+      if (isRingEdge(from, to)) continue;
+      moduleGraph[from].insert(to);
+      const std::string a = roomOf(from), b = roomOf(to);
+      if (a == b) continue;
+      const bool sameFolder = folderOf(from + ".h") == folderOf(to + ".h");
+      if (sameFolder && a == folderOf(from + ".h")) continue;  // the folder reading its own listed header
+      roomGraph[a].insert(b);
+    }
+  }
+  std::vector<std::string> faults;
+  for (const std::vector<std::string>& ring : rings(moduleGraph))
+    faults.push_back("files include each other round a ring: " + listed(ring));
+  for (const std::vector<std::string>& ring : rings(roomGraph))
+    faults.push_back("rooms include each other round a ring: " + listed(ring));
   return faults;
 }
 
@@ -235,6 +378,72 @@ TEST(IncludeEdges, TheTreeIncludesOnlyWhatTheReadmeAllows) {
   ASSERT_FALSE(allowed.empty()) << "no layout table in README.md";
   const std::vector<std::string> faults = findViolations(root, allowed);
   EXPECT_TRUE(faults.empty()) << "add the edge to the README's layout table with its reason, or drop it:\n"
+                              << joined(faults);
+}
+
+TEST(IncludeEdges, TheRingCheckerFindsFileAndRoomRingsButNotTheMarkedEdge) {
+  TempDir dir("layout-rings");
+  const fs::path root = dir.path();
+  const struct {
+    const char* path;
+    const char* text;
+  } files[] = {
+      {"low/A.h", "#pragma once\n"},
+      {"low/A.cpp", "#include \"low/A.h\"\n#include \"low/B.h\"\n"},
+      {"low/B.h", "#pragma once\n"},
+      {"low/B.cpp", "#include \"low/B.h\"\n#include \"low/A.h\"\n"},  // a file ring inside one folder
+      {"clock/Clock.h", "#pragma once\n"},
+      {"clock/Clock.cpp", "#include \"clock/Clock.h\"\n#include \"low/A.h\"\n"},
+      {"clock/Owner.cpp", "#include \"clock/Clock.h\"\n#include \"user/User.h\"\n"},
+      {"user/User.h", "#include \"clock/Clock.h\"\n"},  // reads the listed header only: no room ring
+      {"top/Top.h", "#include \"script/Script.h\"\n"},
+      {"script/Script.h", "#pragma once\n"},
+      {"script/Script.cpp", "#include \"script/Script.h\"\n#include \"top/Top.h\"\n"},  // the marked ring
+      {"up/Up.cpp", "#include \"down/Down.h\"\n"},
+      {"down/Down.cpp", "#include \"up/Up.h\"\n"},  // a room ring of two folders
+      {"up/Up.h", "#pragma once\n"},
+      {"down/Down.h", "#pragma once\n"},
+  };
+  for (const auto& f : files) {
+    fs::create_directories((root / f.path).parent_path());
+    std::ofstream(root / f.path) << f.text;
+  }
+  std::set<std::pair<std::string, std::string>> ringEdges;
+  const Allowed allowed = readAllowed(
+      "## Layout\n| folder | may include | why |\n|---|---|---|\n| low | — | |\n| clock | low, user | |\n"
+      "| user | clock/Clock.h | |\n| top | script/Script.h ↺ | the named ring |\n| script | top | |\n"
+      "| up | down | |\n| down | up | |\n",
+      &ringEdges);
+  EXPECT_EQ(ringEdges, (std::set<std::pair<std::string, std::string>>{{"top", "script/Script.h"}}));
+  EXPECT_EQ(allowed.at("top"), (std::set<std::string>{"script/Script.h"}));
+  std::vector<std::string> faults = findRings(readModuleGraph(root), allowed, ringEdges);
+  const std::vector<std::string> expected = {
+      "files include each other round a ring: low/A, low/B",
+      "files include each other round a ring: down/Down, up/Up",
+      "rooms include each other round a ring: down, up",
+  };
+  std::sort(faults.begin(), faults.end());
+  std::vector<std::string> sortedExpected = expected;
+  std::sort(sortedExpected.begin(), sortedExpected.end());
+  EXPECT_EQ(faults, sortedExpected) << joined(faults);
+
+  // Without the mark the script's ring is a fault at both levels.
+  faults = findRings(readModuleGraph(root), allowed, {});
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "rooms include each other round a ring: script/Script.h, top"),
+            faults.end())
+      << joined(faults);
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "files include each other round a ring: script/Script, top/Top"),
+            faults.end())
+      << joined(faults);
+}
+
+TEST(IncludeEdges, TheTreesRoomsStandInLayers) {
+  const fs::path root = SOURCE_DIR;
+  std::set<std::pair<std::string, std::string>> ringEdges;
+  const Allowed allowed = readAllowed(readFile(root / "README.md"), &ringEdges);
+  EXPECT_EQ(ringEdges.size(), 1u) << "the README's table marks exactly one edge with " << RingMark;
+  const std::vector<std::string> faults = findRings(readModuleGraph(root), allowed, ringEdges);
+  EXPECT_TRUE(faults.empty()) << "break the ring (move the shared part down a floor), or name it in the table:\n"
                               << joined(faults);
 }
 

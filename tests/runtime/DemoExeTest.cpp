@@ -41,14 +41,14 @@ namespace {
 TEST(DemoProgram, HelpExitsZeroAndABadOptionTwoWithOneLineAndTheUsage) {
   ProcessResult help = runProcess({DEMO_EXE, "--help"}, {"DISPLAY="}, BUILD_DIR);
   EXPECT_EQ(help.exitCode, 0) << help.err;
-  EXPECT_EQ(help.out.rfind("usage: demo", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: afterglow", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--studio"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 
   ProcessResult bad = runProcess({DEMO_EXE, "--studio", "--form", "10"}, {"DISPLAY="}, BUILD_DIR);
   EXPECT_EQ(bad.exitCode, 2) << bad.err;
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err, "demo: unknown option '--form'\n" + help.out);
+  EXPECT_EQ(bad.err, "afterglow: unknown option '--form'\n" + help.out);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/ShowTiming.h"
+
 namespace song {
 
 constexpr int SampleRate = 44100;
 constexpr int Channels = 2;
-constexpr double Bpm = 130.0;
-constexpr double BeatSeconds = 60.0 / Bpm;
+constexpr double Bpm = ShowTempo;
+constexpr double BeatSeconds = ::BeatSeconds;
 constexpr int BeatsPerBar = 4;
 
 // The track is silent from EndBeat on (180 s); the file runs one second

@@ -1,4 +1,4 @@
-#include "runtime/OutOfMemory.h"
+#include "base/OutOfMemory.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,10 +1,10 @@
-#include "runtime/HeldFrame.h"
+#include "studio/HeldFrame.h"
 
 #include <GL/glew.h>
 
 #include "gpu/RenderTarget.h"
-#include "runtime/PlainDrawing.h"
 #include "runtime/Window.h"
+#include "studio/PlainDrawing.h"
 
 namespace {
 

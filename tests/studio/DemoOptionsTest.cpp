@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/DemoOptions.h"
+#include "studio/DemoOptions.h"
 
 namespace {
 
 bool parse(std::vector<std::string> args, DemoOptions& o, std::string& error) {
-  args.insert(args.begin(), "demo");
+  args.insert(args.begin(), "afterglow");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   return parseDemoOptions(static_cast<int>(argv.size()), argv.data(), o, error);

@@ -1,8 +1,8 @@
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 
 #include <cmath>
 
-#include "runtime/DemoClock.h"
+#include "base/ShowTiming.h"
 
 static double gVirtualFps = 60.0;
 static uint64_t gReads = 0;

@@ -5,8 +5,7 @@
 // It does not decide anything; every GL state it touches is saved and put back.
 #pragma once
 
-// One beat of the music at 130 BPM.
-const double BeatSeconds = 60.0 / 130.0;
+#include "base/ShowTiming.h"
 
 struct OverlayFacts {
   double time = 0.0;  // of the frame on screen

@@ -1,4 +1,4 @@
-#include "runtime/Studio.h"
+#include "studio/Studio.h"
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "audio/SoundSystem.h"
+#include "base/FrameGrid.h"
 #include "gpu/ShaderLibrary.h"
-#include "gpu/ShaderWatch.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
-#include "runtime/DemoOptions.h"
 #include "runtime/Entry.h"
-#include "runtime/FrameGrid.h"
-#include "runtime/HeldFrame.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
-#include "runtime/StudioOverlay.h"
-#include "runtime/StudioTicks.h"
+#include "studio/DemoOptions.h"
+#include "studio/HeldFrame.h"
+#include "studio/ShaderWatch.h"
+#include "studio/StudioOverlay.h"
+#include "studio/StudioTicks.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ void Studio::redrawHeld() {
 
 void Studio::run() {
   // From frame 0 on the capture's grid: the same frame, in the same state,
-  // as `demo-capture --fps 60 --at` gives for this time.
+  // as `afterglow-capture --fps 60 --at` gives for this time.
   StudioTicks::useGrid(0, SeekFps, 0);
   gClock->ticks = StudioTicks::read;
   const std::vector<float> times = clockTimesOnGrid(SeekFps);

@@ -2,7 +2,7 @@
 // programs built from it, included files too (also one a rebuild brought in),
 // and no other; R rebuilds them all; a broken file shared by two programs is
 // said once and both keep their programs.
-#include "gpu/ShaderWatch.h"
+#include "studio/ShaderWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "gpu/ShaderLibrary.h"
-#include "tests/support/ShaderDir.h"
 #include "tests/support/GLTest.h"
+#include "tests/support/ShaderDir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/DemoOptions.h"
+#include "studio/DemoOptions.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,17 +6,17 @@
 #include <cstring>
 
 #include "audio/Sound.h"
+#include "base/NumberText.h"
 #include "runtime/DemoClock.h"
-#include "runtime/NumberText.h"
 
 const char* const DemoUsage =
-    "usage: demo                  the show, full screen\n"
-    "       demo --window [--av-offset MS]\n"
-    "       demo --studio [--from S] [--paused] [--fullscreen] [--av-offset MS] [--overlay]\n"
-    "                     [--in S] [--out S] [--loop]\n"
+    "usage: afterglow             the show, full screen\n"
+    "       afterglow --window [--av-offset MS]\n"
+    "       afterglow --studio [--from S] [--paused] [--fullscreen] [--av-offset MS] [--overlay]\n"
+    "                          [--in S] [--out S] [--loop]\n"
     "  --window        the show in a 1024x768 window, the same frames\n"
     "  --studio        a player and workbench, in a window unless --fullscreen: starts at demo time\n"
-    "                  --from (default 0) as demo-capture --fps 60 --at S renders it, held with --paused\n"
+    "                  --from (default 0) as afterglow-capture --fps 60 --at S renders it, held with --paused\n"
     "  --av-offset MS  the music plays MS milliseconds later than the picture (earlier when negative)\n"
     "  --overlay       start with the overlay shown; --in, --out: loop marks; --loop: the loop on\n"
     "  studio keys: Space pause/resume, Left/Right 5 s, Shift+Left/Right one bar, Home back to 0,\n"

@@ -11,7 +11,7 @@
 // crash (its core dump intact).
 #pragma once
 
-// Installs the handlers; `program` starts the line ("demo-capture: out of
+// Installs the handlers; `program` starts the line ("afterglow-capture: out of
 // memory: ..."). Call before SDL starts: SDL keeps handlers it finds.
 void reportOutOfMemoryInOneLine(const char* program);
 

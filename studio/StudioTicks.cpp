@@ -1,8 +1,8 @@
-#include "runtime/StudioTicks.h"
+#include "studio/StudioTicks.h"
 
 #include <SDL/SDL.h>
 
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "gpu/ShaderWatch.h"
+#include "studio/ShaderWatch.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <set>
 
+#include "base/DataFile.h"
 #include "gpu/ShaderLibrary.h"
-#include "runtime/DataFile.h"
 
 namespace {
 

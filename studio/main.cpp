@@ -10,18 +10,18 @@
 #include <string>
 
 #include "audio/SoundSystem.h"
-#include "runtime/DataFile.h"
+#include "base/DataFile.h"
+#include "base/OutOfMemory.h"
+#include "base/StandardStreams.h"
 #include "runtime/Demo.h"
-#include "runtime/DemoOptions.h"
 #include "runtime/Entry.h"
 #include "runtime/MainLoop.h"
-#include "runtime/OutOfMemory.h"
-#include "runtime/StandardStreams.h"
-#include "runtime/Studio.h"
+#include "studio/DemoOptions.h"
+#include "studio/Studio.h"
 
 int main(int argc, char** argv) {
   secureStandardStreams();
-  reportOutOfMemoryInOneLine("demo");
+  reportOutOfMemoryInOneLine("afterglow");
   // Only under an address-space limit, and only when nobody chose: llvmpipe
   // would start a thread per core and fail inside its own start-up.
   const int cores = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
   DemoOptions options;
   std::string error;
   if (!parseDemoOptions(argc, argv, options, error)) {
-    fprintf(stderr, "demo: %s\n%s", error.c_str(), DemoUsage);
+    fprintf(stderr, "afterglow: %s\n%s", error.c_str(), DemoUsage);
     return 2;
   }
   if (options.help) {
     if (writeStandardOutput(DemoUsage)) return 0;
-    fprintf(stderr, "demo: cannot write the usage to standard output: %s\n", strerror(errno));
+    fprintf(stderr, "afterglow: cannot write the usage to standard output: %s\n", strerror(errno));
     return 1;
   }
   std::string why;

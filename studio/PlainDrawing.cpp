@@ -1,4 +1,4 @@
-#include "runtime/PlainDrawing.h"
+#include "studio/PlainDrawing.h"
 
 #include <GL/glew.h>
 

@@ -7,7 +7,7 @@
 // cannot undo frames, so it starts the program again at the new time (same
 // options, marks and overlay) and replays from 0: the show's state is a
 // function of its frames.
-// It does not change the production: `demo` without arguments never runs it.
+// It does not change the production: `afterglow` without arguments never runs it.
 #pragma once
 
 struct DemoOptions;

@@ -1,4 +1,4 @@
-#include "runtime/StandardStreams.h"
+#include "base/StandardStreams.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "runtime/StudioOverlay.h"
+#include "studio/StudioOverlay.h"
 
 #include <GL/glew.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gpu/OverlayProjection.h"
-#include "runtime/PlainDrawing.h"
+#include "studio/PlainDrawing.h"
 #include "text/Font.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/FrameGrid.h"
+#include "base/FrameGrid.h"
 
 #include <gtest/gtest.h>
 
