@@ -7,6 +7,7 @@
 
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
+#include "runtime/Window.h"
 
 void drainEvents() {
   SDL_Event event;
@@ -36,6 +37,9 @@ void advanceFrameWithoutPixels() {
 }
 
 void renderFrame() {
+  // The SDLs do not say when another client destroys the window; the
+  // classic one would draw on into nothing.
+  checkWindow();
   // sdl12-compat's swap binds its own window framebuffer again whatever was
   // bound, and the capture draws into one of its own: bind the recorded one.
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());

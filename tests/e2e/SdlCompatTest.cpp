@@ -107,7 +107,7 @@ TEST(SdlCompat, ALostDisplayEndsTheDemoWithOneLineAndStatusOne) {
     ASSERT_TRUE(r.exited) << sdl.name << ": signal " << r.signal << (r.timedOut ? " (hung)" : "");
     EXPECT_EQ(r.exitCode, 1) << sdl.name << "\n" << r.err;
     EXPECT_EQ(r.err.substr(before), "Error: lost the X display " + name +
-                                        " (its server ended or closed the connection); the show stops\n")
+                                        " (its server ended); the show stops\n")
         << sdl.name;
   }
 }
