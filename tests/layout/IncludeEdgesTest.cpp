@@ -100,41 +100,50 @@ bool skipped(const fs::path& top) {
          fs::exists(top / "CMakeCache.txt");
 }
 
-// One line per fault: "<file>: <what is wrong>".
-std::vector<std::string> findViolations(const fs::path& root, const Allowed& allowed) {
-  std::vector<std::string> faults;
-  std::set<std::string> missingRows;
+// Every checked .h and .cpp file (relative to the root) with its quoted
+// includes in order.
+std::map<std::string, std::vector<std::string>> readIncludes(const fs::path& root) {
+  std::map<std::string, std::vector<std::string>> includes;
   const std::regex quoted("^\\s*#\\s*include\\s*\"([^\"]+)\"");
   for (const fs::directory_entry& top : fs::directory_iterator(root)) {
     if (!top.is_directory() || skipped(top.path())) continue;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(top.path())) {
       const std::string ext = file.path().extension().string();
       if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      const std::string relative = fs::relative(file.path(), root).generic_string();
-      const std::string folder = folderOf(relative);
-      const auto row = allowed.find(folder);
-      if (row == allowed.end()) {
-        if (missingRows.insert(folder).second)
-          faults.push_back(relative + ": folder " + folder + " has no row in the README's layout table");
-        continue;
-      }
+      std::vector<std::string>& names = includes[fs::relative(file.path(), root).generic_string()];
       std::istringstream lines(readFile(file.path()));
       std::string line;
       std::smatch match;
-      while (std::getline(lines, line)) {
-        if (!std::regex_search(line, match, quoted)) continue;
-        const std::string include = match[1];
-        if (include.find('/') == std::string::npos) {
-          faults.push_back(relative + ": \"" + include + "\" is not named from the tree's root");
-          continue;
-        }
-        const std::string target = folderOf(include);
-        // A quoted include outside the tree (none today) is not an edge.
-        if (!fs::is_directory(root / include.substr(0, include.find('/')))) continue;
-        if (target == folder) continue;
-        if (row->second.count(target) || row->second.count(include)) continue;
-        faults.push_back(relative + ": includes \"" + include + "\", which the README does not allow " + folder);
+      while (std::getline(lines, line))
+        if (std::regex_search(line, match, quoted)) names.push_back(match[1]);
+    }
+  }
+  return includes;
+}
+
+// One line per fault: "<file>: <what is wrong>".
+std::vector<std::string> findViolations(const fs::path& root, const Allowed& allowed) {
+  std::vector<std::string> faults;
+  std::set<std::string> missingRows;
+  for (const auto& [relative, includes] : readIncludes(root)) {
+    const std::string folder = folderOf(relative);
+    const auto row = allowed.find(folder);
+    if (row == allowed.end()) {
+      if (missingRows.insert(folder).second)
+        faults.push_back(relative + ": folder " + folder + " has no row in the README's layout table");
+      continue;
+    }
+    for (const std::string& include : includes) {
+      if (include.find('/') == std::string::npos) {
+        faults.push_back(relative + ": \"" + include + "\" is not named from the tree's root");
+        continue;
       }
+      const std::string target = folderOf(include);
+      // A quoted include outside the tree (none today) is not an edge.
+      if (!fs::is_directory(root / include.substr(0, include.find('/')))) continue;
+      if (target == folder) continue;
+      if (row->second.count(target) || row->second.count(include)) continue;
+      faults.push_back(relative + ": includes \"" + include + "\", which the README does not allow " + folder);
     }
   }
   // Every entry names a folder or a file of the tree: a stale line would let
@@ -157,24 +166,11 @@ using Graph = std::map<std::string, std::set<std::string>>;
 // module -> the modules its files include, for every checked file of the tree.
 Graph readModuleGraph(const fs::path& root) {
   Graph graph;
-  const std::regex quoted("^\\s*#\\s*include\\s*\"([^\"]+)\"");
-  for (const fs::directory_entry& top : fs::directory_iterator(root)) {
-    if (!top.is_directory() || skipped(top.path())) continue;
-    for (const fs::directory_entry& file : fs::recursive_directory_iterator(top.path())) {
-      const std::string ext = file.path().extension().string();
-      if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      const std::string module = moduleOf(fs::relative(file.path(), root).generic_string());
-      std::set<std::string>& out = graph[module];
-      std::istringstream lines(readFile(file.path()));
-      std::string line;
-      std::smatch match;
-      while (std::getline(lines, line)) {
-        if (!std::regex_search(line, match, quoted)) continue;
-        const std::string include = match[1];
-        if (!fs::is_regular_file(root / include)) continue;
-        if (moduleOf(include) != module) out.insert(moduleOf(include));
-      }
-    }
+  for (const auto& [relative, includes] : readIncludes(root)) {
+    const std::string module = moduleOf(relative);
+    std::set<std::string>& out = graph[module];
+    for (const std::string& include : includes)
+      if (fs::is_regular_file(root / include) && moduleOf(include) != module) out.insert(moduleOf(include));
   }
   return graph;
 }
@@ -302,13 +298,23 @@ std::string joined(const std::vector<std::string>& lines) {
   return all;
 }
 
+struct FixtureFile {
+  const char* path;
+  const char* text;
+};
+
+template <size_t N>
+void writeTree(const fs::path& root, const FixtureFile (&files)[N]) {
+  for (const FixtureFile& f : files) {
+    fs::create_directories((root / f.path).parent_path());
+    std::ofstream(root / f.path) << f.text;
+  }
+}
+
 TEST(IncludeEdges, CheckerReportsEveryKindOfFaultInAFixtureTree) {
   TempDir dir("layout");
   const fs::path root = dir.path();
-  const struct {
-    const char* path;
-    const char* text;
-  } files[] = {
+  const FixtureFile files[] = {
       {"low/Low.h", "#pragma once\n"},
       {"low/Low.cpp", "#include \"low/Low.h\"\n#include <vector>\n"},
       {"mid/Mid.h", "#include \"low/Low.h\"\n"},                           // folder allowed
@@ -323,10 +329,7 @@ TEST(IncludeEdges, CheckerReportsEveryKindOfFaultInAFixtureTree) {
       {"build-x/CMakeCache.txt", ""},
       {"build-x/Probe.cpp", "#include \"Anything.h\"\n"},  // build trees are skipped
   };
-  for (const auto& f : files) {
-    fs::create_directories((root / f.path).parent_path());
-    std::ofstream(root / f.path) << f.text;
-  }
+  writeTree(root, files);
   const Allowed allowed = readAllowed(
       "# Other\n| mid | top |\n## Layout\n\n| folder | may include | why |\n|---|---|---|\n"
       "| low | — | alone |\n| mid | low, `top/Clock.h`, gone/Gone.h | |\n| top | mid | |\n| tools/gen | — | |\n"
@@ -384,10 +387,7 @@ TEST(IncludeEdges, TheTreeIncludesOnlyWhatTheReadmeAllows) {
 TEST(IncludeEdges, TheRingCheckerFindsFileAndRoomRingsButNotTheMarkedEdge) {
   TempDir dir("layout-rings");
   const fs::path root = dir.path();
-  const struct {
-    const char* path;
-    const char* text;
-  } files[] = {
+  const FixtureFile files[] = {
       {"low/A.h", "#pragma once\n"},
       {"low/A.cpp", "#include \"low/A.h\"\n#include \"low/B.h\"\n"},
       {"low/B.h", "#pragma once\n"},
@@ -404,10 +404,7 @@ TEST(IncludeEdges, TheRingCheckerFindsFileAndRoomRingsButNotTheMarkedEdge) {
       {"up/Up.h", "#pragma once\n"},
       {"down/Down.h", "#pragma once\n"},
   };
-  for (const auto& f : files) {
-    fs::create_directories((root / f.path).parent_path());
-    std::ofstream(root / f.path) << f.text;
-  }
+  writeTree(root, files);
   std::set<std::pair<std::string, std::string>> ringEdges;
   const Allowed allowed = readAllowed(
       "## Layout\n| folder | may include | why |\n|---|---|---|\n| low | — | |\n| clock | low, user | |\n"
@@ -418,14 +415,12 @@ TEST(IncludeEdges, TheRingCheckerFindsFileAndRoomRingsButNotTheMarkedEdge) {
   EXPECT_EQ(allowed.at("top"), (std::set<std::string>{"script/Script.h"}));
   std::vector<std::string> faults = findRings(readModuleGraph(root), allowed, ringEdges);
   const std::vector<std::string> expected = {
-      "files include each other round a ring: low/A, low/B",
       "files include each other round a ring: down/Down, up/Up",
+      "files include each other round a ring: low/A, low/B",
       "rooms include each other round a ring: down, up",
   };
   std::sort(faults.begin(), faults.end());
-  std::vector<std::string> sortedExpected = expected;
-  std::sort(sortedExpected.begin(), sortedExpected.end());
-  EXPECT_EQ(faults, sortedExpected) << joined(faults);
+  EXPECT_EQ(faults, expected) << joined(faults);
 
   // Without the mark the script's ring is a fault at both levels.
   faults = findRings(readModuleGraph(root), allowed, {});
