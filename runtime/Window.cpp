@@ -59,7 +59,10 @@ std::string meaning(const XErrorEvent& e, const std::string& request, const std:
     // The driver that cannot set itself up in the address space left falls
     // back to an indirect context, which X servers refuse by default.
     const long limit = addressSpaceLimitMb();
-    if (limit > 0)
+    const char* indirect = getenv("LIBGL_ALWAYS_INDIRECT");
+    if (indirect && *indirect && strcmp(indirect, "0") != 0)
+      why += "; LIBGL_ALWAYS_INDIRECT asks for an indirect one, which X servers refuse unless started with +iglx";
+    else if (limit > 0)
       why += "; the address-space limit of " + std::to_string(limit) +
              " MB (ulimit -v) is likely too small: the GL driver ran out of memory";
     return why;
@@ -118,7 +121,12 @@ bool reportXRefusal() {
   return true;
 }
 
-void installXErrorReport() { XSetErrorHandler(onXError); }
+// Both now, before SDL opens the display: the SDLs chain to the handlers
+// they find, so a server lost while the window is made says one line too.
+void installXErrorReport() {
+  XSetErrorHandler(onXError);
+  XSetIOErrorHandler(onLostDisplay);
+}
 
 void watchWindow() {
   // After the mode is set: both SDLs install handlers of their own while they

@@ -314,6 +314,13 @@ std::vector<Hostile> rows() {
       {"the live demo's usage to a full disk", Exec + " >/dev/full", {"--help"}, 1,
        "afterglow: cannot write the usage to standard output: No space left on device", {}, nullptr, "", 0, {}, false,
        {}, DEMO_EXE, true},
+      // Mesa asked for an indirect context, which the X server refuses: the
+      // way of a driver that cannot set up in the address space left.
+      {"an OpenGL context the X server refuses", Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 1,
+       "Couldn't set video mode: no OpenGL context could be made on this display (the X server refused "
+       "X_GLXCreateContext with BadValue (integer parameter out of range for operation)); LIBGL_ALWAYS_INDIRECT asks "
+       "for an indirect one, which X servers refuse unless started with +iglx",
+       {}, keep("o/still-003.000.png"), "", 0, {"LIBGL_ALWAYS_INDIRECT=1"}, false, {}, DEMO_CAPTURE_EXE, true},
       // strtod calls it an underflow; on the clock's single-precision grid
       // it is 0, so frame 0 is in the span.
       {"a span from 1e-320 s", Exec, {"--fps", "5", "--from", "1e-320", "--to", "0.4", "--png", "o"}, 0,
