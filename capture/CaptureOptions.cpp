@@ -231,6 +231,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
             "split the work with --jobs N, or with --segment K/N and --join";
     return false;
   }
+  if (o.noMusic && o.videoFile.empty()) {
+    error = "--no-music goes with --video (stills and frames have no sound)";
+    return false;
+  }
   if (!o.joinParts.empty()) {
     if (o.videoFile.empty() || !o.pngDir.empty() || !o.sheetFile.empty() || !o.at.empty() || spanGiven ||
         o.parts > 0 || sizeGiven || crfGiven || o.jobs > 0 || everyGiven || fpsGiven || !o.seek) {
@@ -275,10 +279,6 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
   }
   if (o.pngDir.empty() && o.videoFile.empty()) {
     error = "nothing to write: give --png DIR, --video FILE or --sheet FILE.png";
-    return false;
-  }
-  if (o.noMusic && o.videoFile.empty()) {
-    error = "--no-music goes with --video (stills and frames have no sound)";
     return false;
   }
   if (!o.at.empty() && (o.pngDir.empty() || !o.videoFile.empty() || spanGiven)) {

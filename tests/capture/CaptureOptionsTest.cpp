@@ -92,6 +92,11 @@ TEST(CaptureOptions, SegmentsAndJoinAreTakenAsGiven) {
   ASSERT_TRUE(parse({"--join", "a.mp4", "b.mp4", "c d.mp4", "--video", "all.mp4", "--quiet"}, j, error)) << error;
   EXPECT_EQ(j.joinParts, (std::vector<std::string>{"a.mp4", "b.mp4", "c d.mp4"}));
   EXPECT_EQ(j.videoFile, "all.mp4");
+  EXPECT_FALSE(j.noMusic);
+  ASSERT_TRUE(parse({"--join", "a.mp4", "--video", "all.mp4", "--no-music"}, j, error)) << error;
+  EXPECT_TRUE(j.noMusic);
+  ASSERT_TRUE(parse({"--no-music", "--video", "v.mkv"}, o, error)) << error;
+  EXPECT_TRUE(o.noMusic);
   // The parent's own line for a job: everything the user gave, then its own.
   CaptureOptions job;
   ASSERT_TRUE(parse({"--video", "v.mkv", "--jobs", "3", "--quiet", "--jobs", "1", "--job", "2", "--job-frames", "40:59",
@@ -175,6 +180,8 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
       {{"--png", "d", "--segment", "2/"}, "not '2/'"},
       {{"--png", "d", "--segment", "1/3", "--jobs", "2"}, "--segment renders its part in this one process"},
       {{"--sheet", "s.png", "--segment", "1/3"}, "--segment renders its part in this one process"},
+      {{"--png", "d", "--no-music"}, "--no-music goes with --video (stills and frames have no sound)"},
+      {{"--sheet", "s.png", "--no-music"}, "--no-music goes with --video"},
       {{"--join", "a.mkv", "b.mkv"}, "--join PART... takes only --video FILE"},
       {{"--join", "a.mkv", "--video", "all.mkv", "--fps", "30"}, "--join PART... takes only --video FILE"},
       {{"--join", "a.mkv", "--video", "all.mkv", "--png", "d"}, "takes only --video FILE"},
