@@ -129,7 +129,7 @@ TEST(SdlCompat, ADisplayOrWindowTakenAwayEndsTheDemoWithOneLineAndStatusOne) {
         const std::string window = id.out.substr(0, id.out.find('\n'));
         ASSERT_FALSE(window.empty()) << "no window named Afterglow\n" << id.err;
         ProcessResult act = runProcess({"/bin/sh", "-c", std::string(loss.tool) + " " + window}, {display.env()});
-        EXPECT_EQ(act.exitCode, 0) << act.err;
+        ASSERT_EQ(act.exitCode, 0) << act.err;
       } else {
         display.stop();
       }
