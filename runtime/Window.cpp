@@ -93,11 +93,19 @@ int onXError(Display* display, XErrorEvent* e) {
   return 0;
 }
 
+// The end of a run whose display went wrong once the window is up: SDL_Quit
+// (atexit) then waits for ever on the dead connection under sdl12-compat
+// over SDL 2, and on a window that is gone over SDL 3. quick_exit runs no
+// atexit handler, only at_quick_exit ones (the capture's, which remove its
+// work folder), and makes no further X call.
+[[noreturn]] void endRun() {
+  fflush(stderr);
+  quick_exit(1);
+}
+
 // Xlib calls this when the connection breaks. Its default prints several
-// lines and calls exit(), whose atexit(SDL_Quit) then waits for ever on the
-// dead connection under sdl12-compat (SDL 2's X11 shutdown). So: one line,
-// then _exit, which runs no atexit handler and makes no further X call.
-// A server that still takes a connection did not end: it closed ours.
+// lines and calls exit(). One line instead, then endRun. A server that
+// still takes a connection did not end: it closed ours.
 int onLostDisplay(Display* display) {
   const char* name = DisplayString(display);
   Display* probe = XOpenDisplay(name);
@@ -110,8 +118,7 @@ int onLostDisplay(Display* display) {
   } else {
     fprintf(stderr, "Error: lost the X display %s (its server ended); the show stops\n", name);
   }
-  fflush(stderr);
-  _exit(1);
+  endRun();
 }
 
 bool reportXRefusal() {
@@ -138,7 +145,7 @@ void watchWindow() {
   // Errors come in behind the requests: a refusal while the window and its
   // context were made is in once the server has answered everything.
   if (known && info.info.x11.display) XSync(info.info.x11.display, False);
-  if (reportXRefusal()) exit(1);
+  if (reportXRefusal()) endRun();
   gWindowUp = true;
   if (!known || !info.info.x11.window) return;
   gWatch = XOpenDisplay(DisplayString(info.info.x11.display));
@@ -267,7 +274,7 @@ void initGlew() {
 bool xRefusalNoted() { return !gRefusal.empty(); }
 
 void checkWindow() {
-  if (reportXRefusal()) exit(1);
+  if (reportXRefusal()) endRun();
   if (!gWatch) return;
   while (XPending(gWatch) > 0) {
     XEvent event;
@@ -279,6 +286,6 @@ void checkWindow() {
     if (poll(&sdl, 1, 0) == 1 && (sdl.revents & (POLLRDHUP | POLLHUP))) onLostDisplay(gSdlDisplay);
     gReported = true;
     stopWith("the window is gone: another program destroyed it (xdotool windowclose, say); the show stops");
-    exit(1);
+    endRun();
   }
 }

@@ -15,6 +15,8 @@
 //   this client's connection (xkill, XKillClient).
 // - The window destroyed by another client (xdotool windowclose): the SDLs
 //   do not tell, and with the classic one the show went on unseen.
+// Once the window is up these end with quick_exit(1): SDL_Quit, an atexit
+// handler, hangs on such a display; at_quick_exit handlers run.
 #pragma once
 
 const int WindowWidth = 1024;
