@@ -10,12 +10,14 @@
 namespace {
 
 // Relative paths are opened against this folder: the working directory
-// unless findDataFolder chose the executable's.
+// until openDataFolder opens the data folder itself, whose paths then lose
+// their "data/".
 int gDataBase = AT_FDCWD;
+std::string gDataFolder;
 
-bool isFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+std::string inDataFolder(const std::string& path) {
+  if (gDataFolder.empty() || path.compare(0, 5, "data/") != 0) return path;
+  return path.substr(5);
 }
 
 std::string kindOf(mode_t mode) {
@@ -28,40 +30,30 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
-bool findDataFolder(std::string& whyNot) {
-  if (isFolder("data")) return true;
-  char cwd[4096] = ".";
-  if (!getcwd(cwd, sizeof cwd)) strcpy(cwd, ".");
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string beside = "(the program's folder is unknown)";
-  if (n > 0) {
-    exe[n] = '\0';
-    std::string folder(exe);
-    folder = folder.substr(0, folder.rfind('/'));
-    if (folder.empty()) folder = "/";
-    if (isFolder(folder + "/data")) {
-      const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (fd >= 0) {
-        gDataBase = fd;
-        return true;
-      }
-    }
-    beside = folder;
+bool openDataFolder(const std::string& folder, std::string& whyNot) {
+  const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    whyNot = "cannot open the data folder " + folder + ": " + strerror(errno);
+    return false;
   }
-  whyNot = std::string("no data/ folder in the working directory ") + cwd + " nor beside the program in " + beside +
-           " (run it from the folder that holds data/)";
-  return false;
+  if (gDataBase != AT_FDCWD) close(gDataBase);
+  gDataBase = fd;
+  gDataFolder = folder;
+  return true;
 }
 
-bool statDataFile(const std::string& path, struct stat& info) { return fstatat(gDataBase, path.c_str(), &info, 0) == 0; }
+bool statDataFile(const std::string& path, struct stat& info) {
+  return fstatat(gDataBase, inDataFolder(path).c_str(), &info, 0) == 0;
+}
 
 DataFile::DataFile(const std::string& path) {
   // O_NONBLOCK only matters for the open itself: a FIFO without a writer
   // would otherwise wait here for ever. A regular file ignores the flag.
-  const int fd = openat(gDataBase, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = openat(gDataBase, inDataFolder(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     why = strerror(errno);
+    // A file gone from a folder that was chosen whole: say which folder.
+    if (errno == ENOENT && !gDataFolder.empty()) why += " in the data folder " + gDataFolder;
     return;
   }
   struct stat st;

@@ -14,12 +14,11 @@
 
 struct stat;
 
-// Chooses, once at start-up, where "data/..." is opened from: the working
-// directory when it holds a data/ folder, else the folder of the running
-// executable when that one does (so build/demo runs from anywhere). The
-// paths themselves stay "data/...". False, with one line naming both places
-// in whyNot, when neither has one: every shader and image would fail after.
-bool findDataFolder(std::string& whyNot);
+// From now on "data/..." is opened inside `folder` (absolute), the data
+// folder DataFolder chose; before this call it is opened from the working
+// directory. The paths themselves stay "data/...". False, with one line in
+// whyNot, when the folder cannot be opened.
+bool openDataFolder(const std::string& folder, std::string& whyNot);
 
 // stat() of "data/..." where DataFile opens it from; false when it is not
 // there. Nothing is opened, so it is safe on a FIFO.
@@ -35,7 +34,8 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
 
   bool ok() const { return descriptor >= 0; }
-  // Why it is not ok, to end a message with: "No such file or directory",
+  // Why it is not ok, to end a message with: "No such file or directory"
+  // (followed by " in the data folder <folder>" once one is open),
   // "is a directory, not a file", "is a FIFO, not a regular file", ...
   const std::string& whyNot() const { return why; }
   // The path names something, but not a regular file (ok() is false).

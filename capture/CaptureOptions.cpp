@@ -17,6 +17,7 @@ const char* const CaptureUsage =
     "       afterglow-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
     "       afterglow-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
     "       afterglow-capture --join PART... --video FILE [--no-music] [--quiet]\n"
+    "       afterglow-capture --help | --version\n"
     "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
     "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
     "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
@@ -26,8 +27,8 @@ const char* const CaptureUsage =
     "  picture between the letterbox bands to fit a WxH frame (Lanczos); --crf sets H.264's quality (0 best\n"
     "  to 51, default 18); --no-music makes a video without sound (without it, music that cannot be read\n"
     "  fails the capture). --segment renders part K of N of the work as --jobs N splits it, in this one\n"
-    "  process; --join joins the video parts into what --jobs N writes, the music muxed once. Run it from\n"
-    "  the folder that holds data/, or beside the data/ next to the program.\n";
+    "  process; --join joins the video parts into what --jobs N writes, the music muxed once. The data is\n"
+    "  ./data when that holds the show's files, else data/ beside the program, else the installed folder.\n";
 
 // Below this the millisecond grid runs past the clock's 32-bit tick counter
 // before the show is over (one step of 1000 / fps ms, twice over at the end).
@@ -108,6 +109,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     }
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+      return true;
+    }
+    if (arg == "--version") {
+      o.version = true;
       return true;
     }
     bool known = false;

@@ -31,6 +31,7 @@ struct CaptureOptions {
   // one the demo cannot play fails the capture instead of making it silent.
   bool noMusic = false;
   bool help = false;   // --help: the usage on stdout, nothing else
+  bool version = false;  // --version: the name and version on stdout, nothing else
   // The frames written (--size): 1024x768 as drawn, or the picture between
   // the letterbox bands scaled to fit (FrameScaler).
   int width = 1024;

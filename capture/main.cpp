@@ -25,8 +25,8 @@
 #include <string>
 
 #include "audio/Sound.h"
-#include "base/DataFile.h"
 #include "base/OutOfMemory.h"
+#include "base/ProgramName.h"
 #include "base/StandardStreams.h"
 #include "capture/CaptureJob.h"
 #include "capture/CaptureOptions.h"
@@ -38,6 +38,7 @@
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
 #include "content/Manifest.h"
+#include "runtime/ShowData.h"
 
 namespace {
 
@@ -112,16 +113,23 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   CaptureOptions options;
   std::string error;
+  const std::string name = programName(argv[0], "afterglow-capture");
+  const std::string usage = withProgramName(CaptureUsage, "afterglow-capture", name);
   if (!parseCaptureOptions(argc, argv, options, error)) {
-    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), CaptureUsage);
+    fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;
   }
   if (options.help) {
-    if (writeStandardOutput(CaptureUsage)) return 0;
-    fprintf(stderr, "afterglow-capture: cannot write the usage to standard output: %s\n", strerror(errno));
+    if (writeStandardOutput(usage.c_str())) return 0;
+    fprintf(stderr, "%s: cannot write the usage to standard output: %s\n", name.c_str(), strerror(errno));
     return 1;
   }
-  if (!findDataFolder(error)) fail(error);
+  if (options.version) {
+    printf("%s %s\n", name.c_str(), AFTERGLOW_VERSION);
+    return 0;
+  }
+  // The jobs it starts find the same folder: only the parent says so.
+  if (!findShowData(options.job >= 0, error)) fail(error);
   if (!options.joinParts.empty()) {
     checkOutputFile(options.videoFile);
     return joinSegments(options, [&options] { return musicForVideo(options); });
@@ -130,7 +138,7 @@ int main(int argc, char** argv) {
   const int jobs = options.parts > 0 ? 1 : jobsGiven ? options.jobs : defaultJobCount(usableCores());
   CapturePlan plan;
   if (!planCapture(options, jobs, jobsGiven, plan, error)) {
-    fprintf(stderr, "afterglow-capture: %s\n%s", error.c_str(), CaptureUsage);
+    fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;
   }
   std::string partTag;

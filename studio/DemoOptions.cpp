@@ -14,6 +14,7 @@ const char* const DemoUsage =
     "       afterglow --window [--av-offset MS]\n"
     "       afterglow --studio [--from S] [--paused] [--fullscreen] [--av-offset MS] [--overlay]\n"
     "                          [--in S] [--out S] [--loop]\n"
+    "       afterglow --help | --version\n"
     "  --window        the show in a 1024x768 window, the same frames\n"
     "  --studio        a player and workbench, in a window unless --fullscreen: starts at demo time\n"
     "                  --from (default 0) as afterglow-capture --fps 60 --at S renders it, held with --paused\n"
@@ -21,7 +22,8 @@ const char* const DemoUsage =
     "  --overlay       start with the overlay shown; --in, --out: loop marks; --loop: the loop on\n"
     "  studio keys: Space pause/resume, Left/Right 5 s, Shift+Left/Right one bar, Home back to 0,\n"
     "  [ and ] loop in and out marks, L loop on/off, R reload the shaders, H overlay, Escape quit\n"
-    "  It reads data/ from the working directory, or else from beside the program.\n";
+    "  It reads data/ from the working directory when that holds the show's files, else data/ beside\n"
+    "  the program, else the installed data folder.\n";
 
 namespace {
 
@@ -49,6 +51,8 @@ bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error)
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--window") {
       o.window = true;
     } else if (a == "--studio") {
@@ -78,7 +82,7 @@ bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error)
       return false;
     }
   }
-  if (o.help) return true;
+  if (o.help || o.version) return true;
   if (o.window && o.studio) {
     error = "--window and --studio exclude each other (the studio is a window already)";
     return false;

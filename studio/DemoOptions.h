@@ -11,6 +11,7 @@
 
 struct DemoOptions {
   bool help = false;
+  bool version = false;  // --version: the name and version on stdout, nothing else
   bool window = false;  // the production, in a window
   bool studio = false;
   bool fullscreen = false;  // the studio full screen instead of in a window

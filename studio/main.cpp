@@ -10,12 +10,13 @@
 #include <string>
 
 #include "audio/SoundSystem.h"
-#include "base/DataFile.h"
 #include "base/OutOfMemory.h"
+#include "base/ProgramName.h"
 #include "base/StandardStreams.h"
 #include "runtime/Demo.h"
 #include "runtime/Entry.h"
 #include "runtime/MainLoop.h"
+#include "runtime/ShowData.h"
 #include "studio/DemoOptions.h"
 #include "studio/Studio.h"
 
@@ -29,18 +30,24 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", std::to_string(rasteriserThreadsWithin(cores)).c_str(), 1);
   DemoOptions options;
   std::string error;
+  const std::string name = programName(argv[0], "afterglow");
+  const std::string usage = withProgramName(DemoUsage, "afterglow", name);
   if (!parseDemoOptions(argc, argv, options, error)) {
-    fprintf(stderr, "afterglow: %s\n%s", error.c_str(), DemoUsage);
+    fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;
   }
   if (options.help) {
-    if (writeStandardOutput(DemoUsage)) return 0;
-    fprintf(stderr, "afterglow: cannot write the usage to standard output: %s\n", strerror(errno));
+    if (writeStandardOutput(usage.c_str())) return 0;
+    fprintf(stderr, "%s: cannot write the usage to standard output: %s\n", name.c_str(), strerror(errno));
     return 1;
   }
+  if (options.version) {
+    printf("%s %s\n", name.c_str(), AFTERGLOW_VERSION);
+    return 0;
+  }
   std::string why;
-  if (!findDataFolder(why)) {
-    fprintf(stderr, "Couldn't find the data folder: %s\n", why.c_str());
+  if (!findShowData(false, why)) {
+    fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }
   if (options.studio) runStudio(options);

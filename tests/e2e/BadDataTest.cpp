@@ -1,5 +1,7 @@
 // The demo on data folders with one fault each, every one a copy of the real
-// build data folder. One table, one line per case: what is done to the folder
+// build data folder, beside a link to the program (its own data/, taken even
+// with files missing, which a ./data elsewhere would not be; @DATA@ in a line
+// is that folder). One table, one line per case: what is done to the folder
 // and how the demo must end. A fatal case ends the start-up with exit 1 and
 // its message; a case the show survives (bad music, images it can decode)
 // runs until its one line is out, is then asked to quit, and must exit 0.
@@ -143,28 +145,29 @@ std::vector<Case> cases() {
   std::vector<Case> table;
   for (const ImageFile& image : StartupImages)
     table.push_back({std::string("missing ") + imageFileName(image), removeFile(image.path), Fatal,
-                     std::string("Couldn't load image ") + image.path + ": No such file or directory\n"});
+                     std::string("Couldn't load image ") + image.path +
+                         ": No such file or directory in the data folder @DATA@\n"});
   const std::vector<Case> more = {
       {"truncated galax.BMP", truncateTo("data/galax.BMP", 0.5), Fatal,
        "Couldn't load image data/galax.BMP: truncated file (pixel data ends at byte 196662 of 98331)"},
       // A missing shader is an empty source: the compiler's own complaint
       // follows the line that says why.
       {"missing sprite.frag", removeFile("data/shaders/sprite.frag"), Fatal,
-       "Couldn't read shader data/shaders/sprite.frag: No such file or directory\n"
+       "Couldn't read shader data/shaders/sprite.frag: No such file or directory in the data folder @DATA@\n"
        "Error compiling fragment shader sprite.frag (2):"},
       // A missing include names the chain that asked for it, and nothing
       // is compiled.
       {"missing vertexMark.glsl", removeFile("data/shaders/vertexMark.glsl"), Fatal,
-       "Couldn't read shader data/shaders/vertexMark.glsl: No such file or directory "
+       "Couldn't read shader data/shaders/vertexMark.glsl: No such file or directory in the data folder @DATA@ "
        "(sprite.vert includes spriteGeometry.glsl includes vertexMark.glsl)\n"},
       {"broken swirl.frag", writeText("data/shaders/swirl.frag", "void main() { gl_FragColor = undefinedThing; }\n"),
        Fatal, "Error compiling fragment shader swirl.frag (4):"},
       {"no data/shaders", removeFile("data/shaders"), Fatal,
-       "Couldn't read shader data/shaders/sprite.vert: No such file or directory\n"
-       "Couldn't read shader data/shaders/sprite.frag: No such file or directory\n"
+       "Couldn't read shader data/shaders/sprite.vert: No such file or directory in the data folder @DATA@\n"
+       "Couldn't read shader data/shaders/sprite.frag: No such file or directory in the data folder @DATA@\n"
        "Error compiling vertex shader sprite.vert (2):"},
       {"music missing", removeFile("data/music.mp3"), Runs,
-       MusicOff + "cannot open \"data/music.mp3\": No such file or directory"},
+       MusicOff + "cannot open \"data/music.mp3\": No such file or directory in the data folder @DATA@"},
       {"music corrupt", noise("data/music.mp3", 200000), Runs, MusicOff + "\"data/music.mp3\""},
 
       // Something else in a file's place, or a file no reader should take in.
@@ -227,12 +230,16 @@ void runTable(const std::string& exe) {
     TempDir dir("baddata");
     copyDataFolder(dir.path());
     c.breakIt(dir.path());
+    const std::string program = placeProgram(exe, dir.path());
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
     std::vector<std::string> env = childEnv(display);
     env.insert(env.end(), c.env.begin(), c.env.end());
-    Child child({exe}, env, dir.path());
-    if (c.outcome == Runs && child.waitForStderr(c.line, 300)) {
+    Child child({program}, env, dir.path());
+    std::string line = c.line;
+    for (size_t at = line.find("@DATA@"); at != std::string::npos; at = line.find("@DATA@"))
+      line.replace(at, 6, dir.path() + "/data");
+    if (c.outcome == Runs && child.waitForStderr(line, 300)) {
       // The show has started: let it play a moment, then close it as a
       // window manager would (SDL turns SIGTERM into a quit).
       child.keepReading(1.5);
@@ -247,11 +254,11 @@ void runTable(const std::string& exe) {
       // Each line of the message in order; the GL-checking build's debug
       // output may come between them.
       size_t at = 0;
-      for (size_t from = 0; from < c.line.size();) {
-        size_t end = c.line.find('\n', from);
-        end = end == std::string::npos ? c.line.size() : end + 1;
-        at = r.err.find(c.line.substr(from, end - from), at);
-        ASSERT_NE(at, std::string::npos) << "missing \"" << c.line.substr(from, end - from) << "\" in\n" << r.err;
+      for (size_t from = 0; from < line.size();) {
+        size_t end = line.find('\n', from);
+        end = end == std::string::npos ? line.size() : end + 1;
+        at = r.err.find(line.substr(from, end - from), at);
+        ASSERT_NE(at, std::string::npos) << "missing \"" << line.substr(from, end - from) << "\" in\n" << r.err;
         at += end - from;
         from = end;
       }
@@ -259,7 +266,7 @@ void runTable(const std::string& exe) {
       EXPECT_EQ(r.err.find("Couldn't", at), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(r.exitCode, 0) << r.err;
-      EXPECT_EQ(countOf(r.err, c.line), 1u) << "stderr was\n" << r.err;
+      EXPECT_EQ(countOf(r.err, line), 1u) << "stderr was\n" << r.err;
       EXPECT_LE(countOf(r.err, "Music"), 1u) << r.err;
       EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
       EXPECT_EQ(countOf(r.out, "Framebuffer created successfully\n"), 7u) << r.out;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <set>
 
+#include "base/DataFolder.h"
+#include "runtime/ShowData.h"
 #include "tests/e2e/E2E.h"
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/TempDir.h"
@@ -113,19 +115,45 @@ TEST(CaptureFiles, AFailingJobStopsTheOthersAndLeavesNoHalfJoinedVideo) {
     EXPECT_EQ(entry.path().filename(), "frames");
 }
 
-TEST(CaptureFiles, HelpExitsZeroAndBothProgramsFindTheDataBesideThemselves) {
-  ProcessResult help = runProcess({DEMO_CAPTURE_EXE, "--help"});
-  EXPECT_EQ(help.exitCode, 0) << help.err;
-  EXPECT_EQ(help.out.rfind("usage: afterglow-capture", 0), 0u) << help.out;
-  EXPECT_EQ(help.err, "");
+TEST(CaptureFiles, HelpAndVersionNameTheProgramAsStartedAndBothProgramsFindTheirData) {
+  // Under a name of its own (a link), the usage says that name; the version
+  // line is the program's name and the project's version.
+  TempDir links("links");
+  std::filesystem::create_symlink(DEMO_CAPTURE_EXE, links / "render-show");
+  std::filesystem::create_symlink(DEMO_EXE, links / "show");
+  const struct {
+    std::string program, ownName, usageStart;
+  } named[] = {{DEMO_CAPTURE_EXE, "afterglow-capture", "usage: afterglow-capture [--fps F]"},
+               {links / "render-show", "render-show", "usage: render-show [--fps F]"},
+               {DEMO_EXE, "afterglow", "usage: afterglow             the show"},
+               {links / "show", "show", "usage: show             the show"}};
+  for (const auto& n : named) {
+    ProcessResult help = runProcess({n.program, "--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(help.out.rfind(n.usageStart, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find(n.ownName + " --help | --version\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    ProcessResult version = runProcess({n.program, "--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, n.ownName + " " AFTERGLOW_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+  }
+  // afterglow's usage names the capture by its own name, whatever afterglow's is.
+  EXPECT_NE(runProcess({links / "show", "--help"}).out.find("as afterglow-capture --fps 60"), std::string::npos);
 
-  // Run from a folder without data/: the build folder's, beside the programs.
-  TempDir elsewhere("nodata");
+  // Run from a home folder whose data/ holds photos: passed over, said once,
+  // for the build folder's data/ beside the programs.
+  TempDir elsewhere("home");
+  std::filesystem::create_directories(elsewhere / "data/photos");
+  std::ofstream(elsewhere / "data/photos/beach.jpg") << "not the show's";
+  const std::string passedOver = "Passed over " + elsewhere.path() + "/data, not the show's data: it holds none of the "
+                                 "show's " + std::to_string(showDataFiles().size()) + " files; using " BUILD_DIR "/data\n";
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
   ProcessResult still = runProcess({DEMO_CAPTURE_EXE, "--quiet", "--fps", "5", "--at", "52", "--png", "stills"},
                                    {display.env()}, elsewhere.path(), 300);
   EXPECT_EQ(still.exitCode, 0) << still.err;
+  EXPECT_EQ(still.err, passedOver);
   EXPECT_GT(readPicture(elsewhere / "stills/still-052.000.png").meanLevel(0, 110, 1024, 660), 10.0);
   // The demo gets through its shaders and images to the post stage's
   // targets and plays on until it is asked to stop.
@@ -136,9 +164,10 @@ TEST(CaptureFiles, HelpExitsZeroAndBothProgramsFindTheDataBesideThemselves) {
   EXPECT_EQ(show.exitCode, 0) << show.err;
   EXPECT_NE(show.out.find("Framebuffer created successfully"), std::string::npos) << show.out << show.err;
   EXPECT_EQ(show.err.find("Couldn't"), std::string::npos) << show.err;
+  EXPECT_EQ(countOf(show.err, passedOver), 1u) << show.err;
 
-  // Copies of both programs where neither folder has data/: one line naming
-  // both places, exit 1, before any window or shader.
+  // Copies of both programs where no place has the show's data: one line
+  // naming every place, exit 1, before any window or shader.
   TempDir bin("bin");
   for (const char* exe : {DEMO_EXE, DEMO_CAPTURE_EXE}) {
     const std::string copy = bin / std::filesystem::path(exe).filename().string();
@@ -148,8 +177,9 @@ TEST(CaptureFiles, HelpExitsZeroAndBothProgramsFindTheDataBesideThemselves) {
     ProcessResult r = runProcess(argv, {display.env()}, elsewhere.path(), 60);
     EXPECT_EQ(r.exitCode, 1) << copy << "\n" << r.err;
     EXPECT_EQ(countOf(r.err, "\n"), 1u) << r.err;
-    EXPECT_NE(r.err.find("no data/ folder in the working directory " + elsewhere.path() + " nor beside the program in " +
-                         bin.path()),
+    EXPECT_NE(r.err.find("Couldn't find the show's data; looked in " + elsewhere.path() +
+                         "/data (it holds none of the show's " + std::to_string(showDataFiles().size()) + " files), " +
+                         bin.path() + "/data (none), " + installedDataFolder() + " (none): install the data"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.out, "") << copy;
@@ -255,11 +285,16 @@ void runBadCaptureTable(const std::string& exe) {
     ProcessResult r = runProcess(argv, {display.env(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"}, run, 300);
     ASSERT_TRUE(r.exited) << c.name << ": signal " << r.signal;
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
-    if (!c.message.empty()) {
-      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+    // A bad command line is said under the name the program was started as
+    // (the ASan build's is afterglow-capture-asan); a failed run, as the tool.
+    const std::string started = std::filesystem::path(exe).filename().string() + ": ";
+    std::string message = c.message;
+    if (c.exitCode == 2 && message.rfind("afterglow-capture: ", 0) == 0) message.replace(0, 19, started);
+    if (!message.empty()) {
+      EXPECT_NE(r.err.find(message), std::string::npos) << c.name << "\n" << r.err;
     }
     if (c.exitCode == 2) {
-      EXPECT_EQ(countOf(r.err, "afterglow-capture: "), 1u) << c.name << ": one line\n" << r.err;
+      EXPECT_EQ(countOf(r.err, started), 1u) << c.name << ": one line\n" << r.err;
     }
     if (!c.startsUp) {
       EXPECT_EQ(r.out.find("Framebuffer"), std::string::npos) << c.name << ": started up first";

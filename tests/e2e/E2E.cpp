@@ -50,6 +50,14 @@ void copyDataFolder(const std::string& dir) {
   std::filesystem::copy(BUILD_DIR "/data", dir + "/data", std::filesystem::copy_options::recursive);
 }
 
+std::string placeProgram(const std::string& exe, const std::string& dir) {
+  const std::string placed = dir + "/" + std::filesystem::path(exe).filename().string();
+  std::error_code error;
+  std::filesystem::create_hard_link(exe, placed, error);
+  if (error) std::filesystem::copy_file(exe, placed);
+  return placed;
+}
+
 double Picture::meanLevel(int x0, int y0, int x1, int y1) const {
   double sum = 0;
   for (int y = y0; y < y1; ++y)

@@ -44,6 +44,11 @@ size_t countOf(const std::string& text, const std::string& what);
 // A copy of BUILD_DIR/data under dir/data; the run-time folder of a child is dir.
 void copyDataFolder(const std::string& dir);
 
+// The program `exe` as dir/<its name> (a hard link, or a copy across file
+// systems), so that dir/data is the data beside it: its own, taken whole
+// even when files are missing, where a partial ./data would be passed over.
+std::string placeProgram(const std::string& exe, const std::string& dir);
+
 // An 8-bit RGB picture, top row first, as afterglow-capture writes it.
 struct Picture {
   int width = 0;

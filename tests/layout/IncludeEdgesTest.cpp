@@ -92,12 +92,17 @@ std::string folderOf(const std::string& relative) {
   return next == std::string::npos ? "" : relative.substr(0, next);
 }
 
-// Build trees (their CMakeCache.txt gives them away), tests, benchmarks,
-// data and hidden folders are not checked.
+// What a build writes in the tree, no part of its layout: build trees (their
+// CMakeCache.txt gives them away) and release folders (scripts/release's
+// SHA256SUMS).
+bool madeByABuild(const fs::path& top) {
+  return fs::exists(top / "CMakeCache.txt") || fs::exists(top / "SHA256SUMS");
+}
+
+// Those, tests, benchmarks, data and hidden folders are not checked.
 bool skipped(const fs::path& top) {
   const std::string name = top.filename().string();
-  return name == "tests" || name == "bench" || name == "data" || name[0] == '.' ||
-         fs::exists(top / "CMakeCache.txt");
+  return name == "tests" || name == "bench" || name == "data" || name[0] == '.' || madeByABuild(top);
 }
 
 // Every checked .h and .cpp file (relative to the root) with its quoted
@@ -284,7 +289,7 @@ std::vector<std::string> findUnlisted(const fs::path& root, const std::set<std::
   std::vector<std::string> faults;
   for (const fs::directory_entry& top : fs::directory_iterator(root)) {
     const std::string name = top.path().filename().string();
-    if (!top.is_directory() || name[0] == '.' || fs::exists(top.path() / "CMakeCache.txt")) continue;
+    if (!top.is_directory() || name[0] == '.' || madeByABuild(top.path())) continue;
     if (!listed.count(name)) faults.push_back(name + "/ is missing from the README's layout list");
   }
   for (const std::string& name : listed)
@@ -354,8 +359,9 @@ TEST(IncludeEdges, CheckerReportsEveryKindOfFaultInAFixtureTree) {
 TEST(IncludeEdges, TheFolderListCheckerReportsMissingAndStaleFolders) {
   TempDir dir("layout-list");
   const fs::path root = dir.path();
-  for (const char* d : {"engine", "program", "moved", ".hidden", "build-x"}) fs::create_directories(root / d);
+  for (const char* d : {"engine", "program", "moved", ".hidden", "build-x", "release"}) fs::create_directories(root / d);
   std::ofstream(root / "build-x" / "CMakeCache.txt") << "";
+  std::ofstream(root / "release" / "SHA256SUMS") << "";
   const std::set<std::string> listed = readListedFolders(
       "## Layout\n\n    engine/     the engine\n    program/    a program\n    old/        moved away\n"
       "  indented/ not a list line\n## Later\n    moved/      another section\n");
