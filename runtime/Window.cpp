@@ -103,14 +103,27 @@ int onXError(Display* display, XErrorEvent* e) {
   quick_exit(1);
 }
 
+// Whether the server behind a connection that broke still lives: our other
+// connection to it is still open (a new one could reach another server
+// started under the same name since). Before the window is up there is no
+// other: a new connection is tried.
+bool serverLives(Display* broken) {
+  Display* other = broken == gWatch ? gSdlDisplay : gWatch;
+  if (other) {
+    pollfd fd = {ConnectionNumber(other), POLLRDHUP, 0};
+    return poll(&fd, 1, 0) == 0 || !(fd.revents & (POLLRDHUP | POLLHUP | POLLERR));
+  }
+  Display* probe = XOpenDisplay(DisplayString(broken));
+  if (probe) XCloseDisplay(probe);
+  return probe != nullptr;
+}
+
 // Xlib calls this when the connection breaks. Its default prints several
 // lines and calls exit(). One line instead, then endRun. A server that
-// still takes a connection did not end: it closed ours.
+// lives on did not end: it closed ours.
 int onLostDisplay(Display* display) {
   const char* name = DisplayString(display);
-  Display* probe = XOpenDisplay(name);
-  if (probe) {
-    XCloseDisplay(probe);
+  if (serverLives(display)) {
     fprintf(stderr,
             "Error: the X server of %s closed this program's connection (another program, such as xkill, ended "
             "it); the show stops\n",

@@ -292,21 +292,23 @@ std::vector<Hostile> rows() {
          copyParts(run);
          writeText(run + "/all.mp4", earlier);
        }},
-      {"no music for a video", Exec, {"--fps", "5", "--to", "0.4", "--video", "x.mp4", "--jobs", "1"}, 1,
+      // Empty, not missing: a data folder without the music is no show's
+      // data, and the one beside the program is taken instead.
+      {"music that cannot be read, a video", Exec, {"--fps", "5", "--to", "0.4", "--video", "x.mp4", "--jobs", "1"}, 1,
        "afterglow-capture: no music for x.mp4: ", {},
        [earlier](const std::string& run, const std::string&) {
          fs::remove(run + "/data");
          copyDataFolder(run);
-         fs::remove(run + "/data/music.mp3");
+         writeText(run + "/data/music.mp3", "");
          writeText(run + "/x.mp4", earlier);
        }, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
-      {"no music, and a video without it asked for", Exec,
+      {"music that cannot be read, a video without it asked for", Exec,
        {"--no-music", "--fps", "5", "--to", "0.4", "--video", "x.mp4", "--jobs", "1"}, 0,
        "afterglow-capture: wrote 2 frames to x.mp4", {"x.mp4"},
        [](const std::string& run, const std::string&) {
          fs::remove(run + "/data");
          copyDataFolder(run);
-         fs::remove(run + "/data/music.mp3");
+         writeText(run + "/data/music.mp3", "");
        }},
       {"the usage to a full disk", Exec + " >/dev/full", {"--help"}, 1,
        "afterglow-capture: cannot write the usage to standard output: No space left on device", {}, nullptr, "", 0, {},
