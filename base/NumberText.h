@@ -1,14 +1,16 @@
-// A command-line number: the whole text, a finite double, nothing after it.
+// A command-line number: the whole text, a finite double, nothing after it,
+// and the text that reads back as the same double.
 // Both programs' option parsers read their numbers through this one, so the
 // two agree on what "5", "5.", "1e3" and "0x10" mean; the range and the
-// message are each option's own. Inline: the capture's parsing library links
-// without the engine.
+// message are each option's own.
 #pragma once
 
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 inline bool parseNumber(const char* text, double& out) {
   if (!text || !*text) return false;
@@ -22,4 +24,13 @@ inline bool parseNumber(const char* text, double& out) {
   // overflow is out of range, and isfinite catches that.
   const bool tiny = errno == ERANGE && std::fabs(out) <= DBL_MIN;
   return (errno == 0 || tiny) && end != text && *end == '\0' && std::isfinite(out);
+}
+
+// The shortest-safe text of a double that parseNumber reads back as the very
+// same value (17 significant digits): for arguments a program writes for
+// itself, where a rounded time would land on another frame.
+inline std::string exactNumberText(double value) {
+  char text[40];
+  snprintf(text, sizeof text, "%.17g", value);
+  return text;
 }

@@ -14,3 +14,5 @@ constexpr int ShowTempo = 130;
 // One beat in seconds, for what counts beats in double precision (the
 // studio's bar and beat readout, the music generator's grid).
 constexpr double BeatSeconds = 60.0 / ShowTempo;
+// The clock raises a bar with every fourth beat.
+constexpr int BeatsPerBar = 4;

@@ -88,7 +88,10 @@ inline double percentile(std::vector<double> v, double p) {
 // read).
 inline void startShow(double fps, bool warmUp = true) {
   setVirtualFps(fps);
-  startProduction(false, warmUp);
+  ProductionStart start;
+  start.playMusic = false;
+  start.warmUp = warmUp;
+  startProduction(start);
   gClock->ticks = virtualTicks;
 }
 

@@ -90,9 +90,9 @@ void GLAPIENTRY hookBindFramebuffer(GLenum target, GLuint framebuffer) {
 void GLAPIENTRY hookUseProgram(GLuint program) {
   if (gRecorder.framebuffer == windowFramebuffer()) {
     // On the window only the depth-of-field composite, the final pass and the
-    // text. The library's current id names the slot (useProgram sets it
-    // before it binds), also when a trivial program stands in; the frame's
-    // direct glUseProgram(0) leaves it stale, hence the test of the name.
+    // text. The library's current id names the slot (every bind through
+    // the library records it first), also when a trivial program stands
+    // in.
     const int id = program == 0 ? -1 : gShaders.currentProgram;
     std::string next = "window: clears, state";
     if (id == DofCompositeProgram) next = "post 7 depth of field to window (952)";

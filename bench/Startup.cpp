@@ -63,7 +63,9 @@ void timeBarFrame(float fraction, bool swapped) {
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   gLoadingBarObserver = timeBarFrame;
   for (auto _ : state) {
-    startProduction(false);
+    ProductionStart silent;
+    silent.playMusic = false;
+    startProduction(silent);
     runFrameWithoutSwap();
     SDL_GL_SwapBuffers();
     glFinish();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/FrameGrid.h"
+#include "base/ShowEnd.h"
 #include "capture/CaptureReport.h"
 #include "capture/FrameReadback.h"
 #include "capture/FrameScaler.h"
@@ -78,9 +79,15 @@ void reportProgress() {
   }
 }
 
-// Every way out passes here, the clock's exit(0) at the end of the show
-// included: the video must be finished for the file to play.
-void finishCapture() {
+// Every way out of a job passes here, once: the show's end (endShow: the
+// clock past 180 s, Escape, a closed window), the last frame of the
+// segment, a stop and a failure. In this order: the progress line, the
+// video closed (its trailer makes it playable), the frame count checked, the
+// video moved to its name, the work folder removed; then the process ends
+// with status, or 1 after any failure. Called directly rather than from
+// atexit, so nothing of the engine has been torn down yet and no other
+// handler runs in between.
+[[noreturn]] void finishCapture(int status) {
   if (gProgress) gProgress->finish(gWritten, gLastTime);
   std::string why;
   if (gVideo.isOpen() && !gVideo.close(&why)) {
@@ -100,10 +107,15 @@ void finishCapture() {
     gFailed = true;
   }
   if (gOutputs.ownsWorkFolder || orphan) removeWorkFolder(gOutputs.workFolder);
+  // A failure ends at once, its line said, without the exit handlers: it
+  // may come with the X server gone (a job whose parent was killed), and
+  // SDL_Quit's X11 shutdown under sdl12-compat waits for ever on a dead
+  // connection.
   if (gFailed) _exit(1);
   // A job's parent speaks for the whole capture.
-  if (gOutputs.progressFd >= 0) return;
-  reportWritten(gWritten, gInterrupted, gLastTime, shownVideo(), gOutputs.pngDir, gOutputs.quiet);
+  if (gOutputs.progressFd < 0)
+    reportWritten(gWritten, gInterrupted, gLastTime, shownVideo(), gOutputs.pngDir, gOutputs.quiet);
+  exit(status);
 }
 
 // The engine ends a run whose display went wrong (the window destroyed, a
@@ -118,10 +130,13 @@ void abandonCapture() {
   if (gOutputs.ownsWorkFolder || orphan) removeWorkFolder(gOutputs.workFolder);
 }
 
+// The show's end in place of exit(0): the frames it cut short are counted.
+void endCaptureShow() { finishCapture(0); }
+
 [[noreturn]] void fail(const std::string& message) {
   fprintf(stderr, "afterglow-capture: %s\n", message.c_str());
   gFailed = true;
-  exit(1);
+  finishCapture(1);
 }
 
 void writePng(const std::string& name, const std::vector<uint8_t>& rgb) {
@@ -180,7 +195,12 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   installInterruptHandlers();
   at_quick_exit(abandonCapture);
   setLoadingBarHidden(true);
-  startProduction(false, false);
+  // The music goes into the video, not to a device; the warm-up follows
+  // below, into the capture's own framebuffer.
+  ProductionStart start;
+  start.playMusic = false;
+  start.warmUp = false;
+  startProduction(start);
   // Frames are read from a surface of the capture's own, not the window:
   // their bytes must not depend on the SDL or the X visual underneath.
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
@@ -193,8 +213,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   setVirtualFps(plan.fps);
   // Before the first render: the clock's start() is the first read of the seam.
   gClock->ticks = virtualTicks;
-  // After SDL's own atexit(SDL_Quit), so it runs first.
-  atexit(finishCapture);
+  setShowEnd(endCaptureShow);
 
   ProgressBar progress(gSegment->framesPlanned, !outputs.quiet && outputs.progressFd < 0);
   gProgress = &progress;
@@ -216,5 +235,5 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
     }
     SDL_GL_SwapBuffers();
   }
-  exit(gInterrupted ? 130 : 0);
+  finishCapture(gInterrupted ? 130 : 0);
 }

@@ -5,30 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "base/NumberText.h"
+#include "base/OptionTable.h"
 #include "capture/FilePath.h"
 #include "runtime/DemoClock.h"
-
-const char* const CaptureUsage =
-    "usage: afterglow-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
-    "                    [--crf N] [--no-music] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
-    "       afterglow-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
-    "       afterglow-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
-    "       afterglow-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
-    "       afterglow-capture --join PART... --video FILE [--no-music] [--quiet]\n"
-    "       afterglow-capture --help | --version\n"
-    "  Renders the production on a virtual clock (frame n at n/F seconds, default F = 60) and writes\n"
-    "  numbered PNG frames and/or a video with the music for demo times from --from up to (not including)\n"
-    "  --to (default the whole show), one still per demo time T named still-TTT.TTT.png, or one contact\n"
-    "  sheet of stills every S seconds (default 6). Frames before the first written one are advanced\n"
-    "  without pixels (--no-seek draws them all); --jobs splits the work over N processes (default: chosen\n"
-    "  from the cores); --warm-up runs the demo's shader warm-up before the first frame. --size scales the\n"
-    "  picture between the letterbox bands to fit a WxH frame (Lanczos); --crf sets H.264's quality (0 best\n"
-    "  to 51, default 18); --no-music makes a video without sound (without it, music that cannot be read\n"
-    "  fails the capture). --segment renders part K of N of the work as --jobs N splits it, in this one\n"
-    "  process; --join joins the video parts into what --jobs N writes, the music muxed once. The data is\n"
-    "  ./data when that holds the show's files, else data/ beside the program, else the installed folder.\n";
 
 // Below this the millisecond grid runs past the clock's 32-bit tick counter
 // before the show is over (one step of 1000 / fps ms, twice over at the end).
@@ -81,139 +63,187 @@ bool parseTimes(const std::string& list, std::vector<double>& times, std::string
   return true;
 }
 
+// "0/3" is no part: K from 1 to N, N at most 4096.
+bool parseSegment(const char* text, int& part, int& parts) {
+  char* end = nullptr;
+  errno = 0;
+  long k = strtol(text, &end, 10), n = -1;
+  if (end != text && *end == '/') {
+    const char* second = end + 1;
+    n = strtol(second, &end, 10);
+    if (end == second) n = -1;
+  }
+  if (errno != 0 || *end != '\0' || k < 1 || n < k || n > 4096) return false;
+  part = static_cast<int>(k);
+  parts = static_cast<int>(n);
+  return true;
+}
+
+// H.264's quality: a whole number from 0 to 51.
+bool parseCrf(const char* text, int& crf) {
+  char* end = nullptr;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < 0 || v > 51) return false;
+  crf = static_cast<int>(v);
+  return true;
+}
+
+// "A:B", the frames or stills of one job, A <= B.
+bool parseJobFrames(const char* text, long& first, long& last) {
+  char* end = nullptr;
+  errno = 0;
+  first = strtol(text, &end, 10);
+  if (*end == ':') last = strtol(end + 1, &end, 10);
+  return errno == 0 && *end == '\0' && first >= 0 && last >= first;
+}
+
+Option row(const char* name, const char* argument, const std::string& help,
+           std::function<bool(const char*, std::string&)> read, OptionScope scope = OptionScope::Public) {
+  Option r;
+  r.name = name;
+  r.argument = argument;
+  r.help = help;
+  r.scope = scope;
+  r.read = std::move(read);
+  return r;
+}
+
+// A row whose value is taken by `take` or refused with one line, "NAME
+// takes, not 'VALUE'" (`takes` says what it takes).
+Option checked(const char* name, const char* argument, const std::string& help, const char* takes,
+               std::function<bool(const char*)> take, OptionScope scope = OptionScope::Public) {
+  return row(name, argument, help, [name, takes, take](const char* value, std::string& error) {
+    if (take(value)) return true;
+    error = std::string(name) + " " + takes + ", not '" + value + "'";
+    return false;
+  }, scope);
+}
+
+// A plain number: the ranges are checked together once the line is read.
+// `text`, unless null, keeps the value as typed.
+Option number(const char* name, const char* argument, double& field, const std::string& help,
+              std::string* text = nullptr) {
+  return checked(name, argument, help, "takes a number", [&field, text](const char* value) {
+    if (text) *text = value;
+    return parseNumber(value, field);
+  });
+}
+
+Option text(const char* name, const char* argument, std::string& field, const std::string& help,
+            OptionScope scope = OptionScope::Public) {
+  return row(name, argument, help, [&field](const char* value, std::string&) {
+    field = value;
+    return true;
+  }, scope);
+}
+
+// The rows over `o`, in the order the usage lists them. `everyText` gets
+// --every's text as typed, for its message. The table holds references
+// into both: it must not outlive them.
+OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
+  const OptionScope internal = OptionScope::Internal;
+  const char* const ownJobs = "is for the tool's own jobs";
+  // Either ends the parse: the rest of the line is neither read nor checked.
+  Option help = switchOption("--help", o.help, "this text, nothing else");
+  help.alias = "-h";
+  help.last = true;
+  Option version = switchOption("--version", o.version, "the name and version, nothing else");
+  version.last = true;
+  Option join = row("--join", "PART...", "join --segment's video parts into --video FILE, the music muxed once",
+                    [&o](const char* value, std::string& error) {
+                      if (std::string(value).rfind("--", 0) == 0) {
+                        error = "--join needs the parts to join: --join PART... --video FILE";
+                        return false;
+                      }
+                      o.joinParts.push_back(value);
+                      return true;
+                    });
+  // Every argument up to the next option is a part.
+  join.list = true;
+  Option noSeek = row("--no-seek", nullptr, "draw every frame before the first written one too (the same bytes)",
+                      [&o](const char*, std::string&) {
+                        o.seek = false;
+                        return true;
+                      });
+  Option video = row("--video", "FILE",
+                     "the span as a video with the music, in the container its name ends in:\n" + containerChoices(),
+                     [&o](const char* value, std::string&) {
+                       o.videoFile = value;
+                       o.container = containerFor(o.videoFile);
+                       return true;
+                     });
+  OptionRules rules;
+  rules.unknown = "unknown argument";
+  return OptionTable(
+      {
+          number("--fps", "F", o.fps, "frames per second on the virtual clock: frame n at n/F s (default 60)"),
+          number("--from", "S", o.from, "the span's first demo time (default 0)"),
+          number("--to", "S", o.to, "the span's end, not included (default 180, the show's end)"),
+          row("--at", "T,T,...", "one still per demo time T, named still-TTT.TTT.png, into --png DIR",
+              [&o](const char* value, std::string& error) { return parseTimes(value, o.at, error); }),
+          text("--png", "DIR", o.pngDir, "the span's frames as frame-NNNNNN.png (or the stills) into DIR"),
+          video,
+          checked("--size", "WxH",
+                  "frames of WxH (even, 64x64 to 7680x4320): the picture between the letterbox\n"
+                  "bands scaled to fit (Lanczos); without it 1024x768 as drawn",
+                  "takes WIDTHxHEIGHT in even pixels from 64x64 to 7680x4320",
+                  [&o](const char* value) { return parseSize(value, o.width, o.height); }),
+          checked("--crf", "N", "H.264's quality, 0 best to 51 (default 18)",
+                  "takes H.264's quality from 0 (best) to 51", [&o](const char* value) { return parseCrf(value, o.crf); }),
+          text("--sheet", "FILE.png", o.sheetFile, "one contact sheet of labelled stills of the whole show"),
+          number("--every", "S", o.every, "the sheet's stills every S seconds (default 6)", &everyText),
+          checked("--jobs", "N", "N processes side by side (default: one a core, at most 16)",
+                  "takes a whole number of processes from 1 up",
+                  [&o](const char* value) { return parseCount(value, 1, o.jobs); }),
+          checked("--segment", "K/N", "render part K of N of the work, as --jobs N splits it, in this one process",
+                  "takes K/N, part K of N from 1/N to N/N",
+                  [&o](const char* value) { return parseSegment(value, o.part, o.parts); }),
+          switchOption("--no-music", o.noMusic, "a video without sound (without it, music that cannot be read fails)"),
+          join,
+          noSeek,
+          switchOption("--warm-up", o.warmUp, "run the demo's shader warm-up before the first frame"),
+          switchOption("--quiet", o.quiet, "print nothing on success"),
+          help,
+          version,
+          // The tool's own, for the jobs it starts; never listed.
+          checked("--job", "K", "", ownJobs, [&o](const char* value) { return parseCount(value, 0, o.job); }, internal),
+          checked("--job-frames", "A:B", "", ownJobs,
+                  [&o](const char* value) { return parseJobFrames(value, o.jobFirst, o.jobLast); }, internal),
+          checked("--progress-fd", "FD", "", ownJobs,
+                  [&o](const char* value) { return parseCount(value, 0, o.progressFd); }, internal),
+          text("--segment-file", "FILE", o.segmentFile, "", internal),
+      },
+      rules);
+}
+
 }  // namespace
 
+std::string captureUsage() {
+  CaptureOptions unusedOptions;
+  std::string unusedText;
+  return "usage: afterglow-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
+         "                    [--crf N] [--no-music] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
+         "       afterglow-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
+         "       afterglow-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
+         "       afterglow-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
+         "       afterglow-capture --join PART... --video FILE [--no-music] [--quiet]\n"
+         "       afterglow-capture --help | --version\n"
+         "  Renders the production on a virtual clock: any moment at any rate, and the same command always\n"
+         "  gives the same bytes. Frames before the first written one are advanced without pixels.\n" +
+         captureOptionTable(unusedOptions, unusedText).usageLines(OptionScope::Public) +
+         "  The data is ./data when that holds the show's files, else data/ beside the program, else the\n"
+         "  installed folder.\n";
+}
+
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& error) {
-  bool spanGiven = false, everyGiven = false, sizeGiven = false, crfGiven = false, fpsGiven = false;
-  const char* everyText = "";
-  static const char* const valued[] = {"--fps",  "--from",  "--to",         "--at",         "--png",
-                                       "--video", "--jobs", "--sheet",      "--every",      "--job",
-                                       "--progress-fd",     "--segment-file", "--job-frames", "--segment", "--size", "--crf", "--join"};
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--quiet") {
-      o.quiet = true;
-      continue;
-    }
-    if (arg == "--no-seek") {
-      o.seek = false;
-      continue;
-    }
-    if (arg == "--warm-up") {
-      o.warmUp = true;
-      continue;
-    }
-    if (arg == "--no-music") {
-      o.noMusic = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-      return true;
-    }
-    if (arg == "--version") {
-      o.version = true;
-      return true;
-    }
-    bool known = false;
-    for (const char* name : valued) known = known || arg == name;
-    if (!known) {
-      error = "unknown argument '" + arg + "'";
-      return false;
-    }
-    if (i + 1 >= argc) {
-      error = arg + " needs a value";
-      return false;
-    }
-    const char* value = argv[++i];
-    if (arg == "--at") {
-      if (!parseTimes(value, o.at, error)) return false;
-    } else if (arg == "--png") {
-      o.pngDir = value;
-    } else if (arg == "--video") {
-      o.videoFile = value;
-    } else if (arg == "--sheet") {
-      o.sheetFile = value;
-    } else if (arg == "--job-frames") {
-      char* end = nullptr;
-      errno = 0;
-      o.jobFirst = strtol(value, &end, 10);
-      if (*end == ':') o.jobLast = strtol(end + 1, &end, 10);
-      if (errno != 0 || *end != '\0' || o.jobFirst < 0 || o.jobLast < o.jobFirst) {
-        error = std::string("--job-frames is for the tool's own jobs, not '") + value + "'";
-        return false;
-      }
-    } else if (arg == "--segment") {
-      char* end = nullptr;
-      errno = 0;
-      long k = strtol(value, &end, 10), n = -1;
-      if (end != value && *end == '/') {
-        const char* second = end + 1;
-        n = strtol(second, &end, 10);
-        if (end == second) n = -1;
-      }
-      if (errno != 0 || *end != '\0' || k < 1 || n < k || n > 4096) {
-        error = std::string("--segment takes K/N, part K of N from 1/N to N/N, not '") + value + "'";
-        return false;
-      }
-      o.part = static_cast<int>(k);
-      o.parts = static_cast<int>(n);
-    } else if (arg == "--join") {
-      if (std::string(value).rfind("--", 0) == 0) {
-        error = "--join needs the parts to join: --join PART... --video FILE";
-        return false;
-      }
-      // Every argument up to the next option is a part.
-      o.joinParts.push_back(value);
-      while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.joinParts.push_back(argv[++i]);
-    } else if (arg == "--size") {
-      if (!parseSize(value, o.width, o.height)) {
-        error = std::string("--size takes WIDTHxHEIGHT in even pixels from 64x64 to 7680x4320, not '") + value + "'";
-        return false;
-      }
-      sizeGiven = true;
-    } else if (arg == "--crf") {
-      char* end = nullptr;
-      errno = 0;
-      long v = strtol(value, &end, 10);
-      if (errno != 0 || end == value || *end != '\0' || v < 0 || v > 51) {
-        error = std::string("--crf takes H.264's quality from 0 (best) to 51, not '") + value + "'";
-        return false;
-      }
-      o.crf = static_cast<int>(v);
-      crfGiven = true;
-    } else if (arg == "--segment-file") {
-      o.segmentFile = value;
-    } else if (arg == "--jobs") {
-      if (!parseCount(value, 1, o.jobs)) {
-        error = std::string("--jobs takes a whole number of processes from 1 up, not '") + value + "'";
-        return false;
-      }
-    } else if (arg == "--job" || arg == "--progress-fd") {
-      // Internal: the tool starts its own jobs with these.
-      if (!parseCount(value, 0, arg == "--job" ? o.job : o.progressFd)) {
-        error = arg + " is for the tool's own jobs, not '" + value + "'";
-        return false;
-      }
-    } else {
-      double v;
-      if (!parseNumber(value, v)) {
-        error = arg + " takes a number, not '" + value + "'";
-        return false;
-      }
-      if (arg == "--fps") {
-        o.fps = v;
-        fpsGiven = true;
-      } else if (arg == "--every") {
-        o.every = v;
-        everyText = value;
-        everyGiven = true;
-      } else {
-        (arg == "--from" ? o.from : o.to) = v;
-        spanGiven = true;
-      }
-    }
-  }
+  std::string everyText;
+  OptionTable table = captureOptionTable(o, everyText);
+  if (!table.parse(argc, argv, error)) return false;
+  if (o.help || o.version) return true;
+  const bool spanGiven = table.given("--from") || table.given("--to");
+  const bool everyGiven = table.given("--every"), sizeGiven = table.given("--size"), crfGiven = table.given("--crf"),
+             fpsGiven = table.given("--fps");
   if (!(o.fps > 0.0 && o.fps <= 1000.0)) {
     error = "--fps must be above 0 and at most 1000";
     return false;
@@ -232,8 +262,9 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
   const bool allInternal = o.job >= 0 && o.jobFirst >= 0 && o.progressFd >= 0 &&
                            o.segmentFile.empty() == (o.videoFile.empty() && o.sheetFile.empty());
   if (anyInternal && (!allInternal || o.parts > 0 || !o.joinParts.empty())) {
-    error = "--job, --job-frames, --progress-fd and --segment-file are the tool's own, for the processes it starts: "
-            "split the work with --jobs N, or with --segment K/N and --join";
+    error = table.names(OptionScope::Internal) +
+            " are the tool's own, for the processes it starts: split the work with --jobs N, or with --segment K/N "
+            "and --join";
     return false;
   }
   if (o.noMusic && o.videoFile.empty()) {
@@ -246,8 +277,8 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
       error = "--join PART... takes only --video FILE (and --quiet, --no-music): the parts say how they were made";
       return false;
     }
-    if (!hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
-      error = "--video needs a file ending in .mp4 (H.264) or .mkv (lossless FFV1)";
+    if (!o.container) {
+      error = "--video needs a file ending in " + containerChoices();
       return false;
     }
     return true;
@@ -273,7 +304,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     // 1,800 stills at most: closer ones would repeat their labels, and
     // 1e-300 would plan more stills than memory holds numbers.
     if (!(o.every >= MinSheetEvery && o.every < DemoEndTime)) {
-      error = "--every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not " + std::string(everyText);
+      error = "--every takes seconds from 0.1 (the labels tell tenths apart) to below 180, not " + everyText;
       return false;
     }
     return true;
@@ -290,11 +321,11 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
     error = "--at writes PNG stills only: give it with --png DIR and without --video, --from or --to";
     return false;
   }
-  if (!o.videoFile.empty() && !hasSuffix(o.videoFile, ".mp4") && !hasSuffix(o.videoFile, ".mkv")) {
-    error = "--video needs a file ending in .mp4 (H.264) or .mkv (lossless FFV1)";
+  if (!o.videoFile.empty() && !o.container) {
+    error = "--video needs a file ending in " + containerChoices();
     return false;
   }
-  if (crfGiven && !hasSuffix(o.videoFile, ".mp4")) {
+  if (crfGiven && !(o.container && o.container->takesCrf)) {
     error = "--crf sets H.264's quality: it goes with --video FILE.mp4 (FFV1 in .mkv is lossless)";
     return false;
   }

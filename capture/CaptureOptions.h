@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "capture/Container.h"
+
 // H.264's quality when --crf is not given: for uploading, where the site
 // encodes again, so the file must carry the grain and the glows without
 // blocks of its own; 18 is where x264 stops showing its work to the eye.
@@ -22,6 +24,8 @@ struct CaptureOptions {
   std::vector<double> at;  // stills at these demo times, sorted
   std::string pngDir;
   std::string videoFile;
+  // videoFile's container, from its ending; null without a video.
+  const Container* container = nullptr;
   // A contact sheet of stills every `every` seconds instead of frames.
   std::string sheetFile;
   double every = 6.0;
@@ -75,4 +79,5 @@ const double MinSheetEvery = 0.1;
 // Returns false with a one-line reason in `error` for a bad command line.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
 
-extern const char* const CaptureUsage;
+// The usage, its option lines from the same table the parser reads.
+std::string captureUsage();

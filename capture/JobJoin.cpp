@@ -11,11 +11,9 @@
 
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
-#include "capture/FilePath.h"
+#include "capture/Container.h"
 #include "capture/MusicTrack.h"
 #include "capture/VideoPipe.h"
-
-std::string videoEnding(const CaptureOptions& o) { return o.videoFile.substr(o.videoFile.size() - 4); }
 
 size_t keptJobs(const std::vector<Job>& jobs, const CapturePlan& plan, size_t& whole) {
   const size_t count = jobs.size();
@@ -43,22 +41,20 @@ std::string concatName(const std::string& name) {
 
 }  // namespace
 
-bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const std::string& videoFile,
+bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const Container& container,
                       const std::string& workDir, MusicEncode& encode, std::string& error) {
   encode = MusicEncode();
   encode.frames = frames;
   encode.audioStart = audioStart;
-  encode.file = workDir + (hasSuffix(videoFile, ".mp4") ? "/music.m4a" : "/music.mka");
+  encode.file = workDir + "/music" + container.musicSuffix;
   const int musicFd = musicSlice(music, musicSampleAt(audioStart), musicSamplesFor(frames, fps), error);
   if (musicFd < 0) return false;
   std::vector<std::string> args = musicInputArguments();
   args.insert(args.end(), {"-map", "0:a"});
-  // The final file's audio codec and container flags, from its name.
-  std::vector<std::string> encoder = encoderArguments(videoFile, true, DefaultCrf);
-  for (size_t i = 0; i + 1 < encoder.size(); i += 2)
-    if (encoder[i].rfind("-c:a", 0) == 0 || encoder[i] == "-b:a") args.insert(args.end(), {encoder[i], encoder[i + 1]});
-  std::vector<std::string> container = containerArguments(videoFile);
-  args.insert(args.end(), container.begin(), container.end());
+  // The final file's audio codec and muxer.
+  args.insert(args.end(), container.audioArguments.begin(), container.audioArguments.end());
+  const std::vector<std::string> fileArgs = fileArguments(container);
+  args.insert(args.end(), fileArgs.begin(), fileArgs.end());
   args.push_back(ffmpegFile(encode.file));
   // The child has its own copy of the slice's descriptor.
   const bool started = startFfmpeg(args, musicFd, encode.pid, encode.log, error);
@@ -86,18 +82,17 @@ bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error, con
   return why.empty();
 }
 
-bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile, double audioStart,
-                    const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error,
-                    const volatile sig_atomic_t* stop) {
+bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile,
+                    const Container& container, double audioStart, const Sound* music, MusicEncode* early,
+                    const std::string& workDir, std::string& error, const volatile sig_atomic_t* stop) {
   const std::string list = workDir + "/segments.txt";
   long frames = 0;
   {
     std::ofstream f(list);
     f << "ffconcat version 1.0\n";
-    // The pictures of an MP4 part only (its track 1): the AAC priming of a
+    // The pictures of a part only (its track 1): the AAC priming of an MP4
     // part's own sound would move the joined file's start by 1,024 samples.
-    // Matroska has no track ids to name here, and FLAC no priming.
-    if (hasSuffix(videoFile, ".mp4")) f << "stream\nexact_stream_id 1\n";
+    if (container.picturesAreTrackOne) f << "stream\nexact_stream_id 1\n";
     // Each part's length from its frame count: the demuxer otherwise offsets
     // the next part by the length the container reports, which B-frame
     // reordering and edit lists round, leaving steps of 517 or 523 ticks
@@ -115,8 +110,7 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
       return false;
     }
   }
-  const std::string ending = videoFile.substr(videoFile.size() - 4);
-  const std::string joined = workDir + "/joined" + ending;
+  const std::string joined = workDir + "/joined" + container.suffix;
   // -safe 0: the list is ours and names absolute paths.
   std::vector<std::string> args = {"-f", "concat", "-safe", "0", "-i", ffmpegFile(list)};
   if (music) {
@@ -124,7 +118,7 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
     MusicEncode* encoded = early;
     if (!early || early->pid <= 0 || early->frames != frames || early->audioStart != audioStart) {
       if (early) finishMusicEncode(*early, true, error);
-      if (!startMusicEncode(*music, audioStart, frames, fps, videoFile, workDir, now, error)) return false;
+      if (!startMusicEncode(*music, audioStart, frames, fps, container, workDir, now, error)) return false;
       encoded = &now;
     }
     if (!finishMusicEncode(*encoded, false, error, stop)) return false;
@@ -135,8 +129,8 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
   }
   // The parts' tags say which part each one was; the joined file is none.
   args.insert(args.end(), {"-map_metadata", "-1", "-c:v", "copy"});
-  std::vector<std::string> container = containerArguments(videoFile);
-  args.insert(args.end(), container.begin(), container.end());
+  const std::vector<std::string> fileArgs = fileArguments(container);
+  args.insert(args.end(), fileArgs.begin(), fileArgs.end());
   args.push_back(ffmpegFile(joined));
   if (!runFfmpeg(args, error, stop)) {
     error = "joining the parts of " + videoFile + ": " + error;
@@ -153,5 +147,5 @@ bool joinVideo(const CaptureOptions& o, const std::vector<Job>& jobs, size_t cou
                const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error) {
   std::vector<VideoPart> parts;
   for (size_t k = 0; k < count; ++k) parts.push_back(VideoPart{jobs[k].segmentFile, jobs[k].framesDone});
-  return joinVideoParts(parts, o.fps, o.videoFile, audioStart, music, early, workDir, error);
+  return joinVideoParts(parts, o.fps, o.videoFile, *o.container, audioStart, music, early, workDir, error);
 }

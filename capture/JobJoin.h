@@ -14,12 +14,9 @@
 #include "capture/JobPool.h"
 
 struct CaptureOptions;
+struct Container;
 struct CapturePlan;
 class Sound;
-
-// ".mp4" or ".mkv", the only endings the options take: the parts and the
-// joined file keep the final file's container.
-std::string videoEnding(const CaptureOptions& o);
 
 // The jobs whose frames are kept: every job up to the first one that did not
 // finish its share, and that one's frames. `whole` is how many finished.
@@ -51,8 +48,9 @@ struct MusicEncode {
 };
 
 // Starts the encode of the music of `frames` frames at `fps` from demo time
-// audioStart (MusicTrack's slice). False with the reason.
-bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const std::string& videoFile,
+// audioStart (MusicTrack's slice), in the audio codec of the final file's
+// container. False with the reason.
+bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const Container& container,
                       const std::string& workDir, MusicEncode& encode, std::string& error);
 // Waits for a started encode; `cancel` ends it first (its file is then
 // useless), and so does `stop` once set (waitForExit). False with the reason
@@ -61,7 +59,8 @@ bool startMusicEncode(const Sound& music, double audioStart, long frames, double
 bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error,
                        const volatile sig_atomic_t* stop = nullptr);
 
-// The parts joined without re-encoding into `videoFile` at `fps`, the music
+// The parts joined without re-encoding into `videoFile` (in `container`, the
+// parts' own) at `fps`, the music
 // (null for none) muxed once from demo time audioStart for as long as the
 // parts last, written in `workDir` and renamed over the final file only once
 // complete. The parts' own sound and tags are left out. `early`, unless
@@ -69,9 +68,9 @@ bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error,
 // covers the parts exactly (a capture stopped early encodes its shorter
 // span here), and finished either way. `stop`, unless null, ends the join
 // part-way once set: its ffmpeg is killed, false comes back.
-bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile, double audioStart,
-                    const Sound* music, MusicEncode* early, const std::string& workDir, std::string& error,
-                    const volatile sig_atomic_t* stop = nullptr);
+bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile,
+                    const Container& container, double audioStart, const Sound* music, MusicEncode* early,
+                    const std::string& workDir, std::string& error, const volatile sig_atomic_t* stop = nullptr);
 
 // The segments' videos [0, count) of the jobs joined (joinVideoParts), the
 // music from the span's first frame.

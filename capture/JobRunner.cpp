@@ -57,7 +57,8 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   const int threads = threadsPerJob(plan, count);
   std::vector<Job> jobs(count);
   bool failed = false;
-  const std::string partEnding = video ? videoEnding(o) : "";
+  // The parts in the final file's container, which the join copies them into.
+  const std::string partEnding = video ? o.container->suffix : "";
   for (size_t k = 0; k < count && !failed && !gStop; ++k) {
     char name[64];
     snprintf(name, sizeof name, "/part-%03zu%s", k, partEnding.c_str());
@@ -75,7 +76,7 @@ int runJobs(int argc, char** argv, const CaptureOptions& o, const CapturePlan& p
   MusicEncode encode;
   if (video && music && !failed && !gStop) {
     std::string ignored;
-    startMusicEncode(*music, start, plan.planned, plan.fps, o.videoFile, workDir, encode, ignored);
+    startMusicEncode(*music, start, plan.planned, plan.fps, *o.container, workDir, encode, ignored);
   }
   auto cancelEncode = [&]() {
     std::string ignored;

@@ -17,6 +17,7 @@
 #include "capture/CaptureOptions.h"
 #include "capture/CapturePlan.h"
 #include "capture/CaptureReport.h"
+#include "capture/Container.h"
 #include "capture/JobJoin.h"
 #include "capture/VideoPipe.h"
 #include "capture/WorkFolder.h"
@@ -128,14 +129,14 @@ bool parseSegmentTag(const std::string& tag, SegmentPart& p) {
   return true;
 }
 
-bool checkSegmentParts(std::vector<SegmentPart>& parts, const std::string& ending, std::string& error) {
+bool checkSegmentParts(std::vector<SegmentPart>& parts, const Container& container, std::string& error) {
   for (const SegmentPart& p : parts) {
     if (!p.tagged) {
       error = p.file + " is not a part written by afterglow-capture --segment";
       return false;
     }
-    if (p.file.size() < 4 || p.file.compare(p.file.size() - 4, 4, ending) != 0) {
-      error = p.file + " cannot go into a " + ending + " file: parts and the joined file share their container";
+    if (containerFor(p.file) != &container) {
+      error = p.file + " cannot go into a " + container.suffix + " file: parts and the joined file share their container";
       return false;
     }
     const long planned = static_cast<long>(p.last - p.first + 1);
@@ -223,8 +224,7 @@ int joinSegments(const CaptureOptions& o, const std::function<const Sound*()>& l
   }
   for (SegmentPart& part : parts)
     if (gStop || !probePart(part, error)) return fail(error);
-  if (!checkSegmentParts(parts, o.videoFile.substr(o.videoFile.size() - 4), error))
-    return fail("cannot join: " + error);
+  if (!checkSegmentParts(parts, *o.container, error)) return fail("cannot join: " + error);
   const Sound* music = loadMusic();
   if (gStop) return fail("");
   // The capture's own work folder beside the final file: the joined file is
@@ -240,7 +240,7 @@ int joinSegments(const CaptureOptions& o, const std::function<const Sound*()>& l
   const double start = clockTimesOnGrid(parts[0].fps)[parts[0].spanFirst];
   // Once joined, the file is in place: a stop that comes after that is too
   // late to change anything, and the run says what it wrote.
-  if (!joinVideoParts(videos, parts[0].fps, o.videoFile, start, music, nullptr, workDir, error, &gStop))
+  if (!joinVideoParts(videos, parts[0].fps, o.videoFile, *o.container, start, music, nullptr, workDir, error, &gStop))
     return fail(error);
   removeWorkFolder(workDir);
   reportWritten(total, false, 0.0, o.videoFile, "", o.quiet);

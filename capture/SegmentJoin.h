@@ -19,6 +19,7 @@
 #include <vector>
 
 struct CaptureOptions;
+struct Container;
 struct CapturePlan;
 class Sound;
 
@@ -47,9 +48,9 @@ std::string segmentTag(const CapturePlan& plan, int part, int parts, int width, 
 bool parseSegmentTag(const std::string& tag, SegmentPart& into);
 
 // Sorts the parts by their first frame; false with the one-line reason when
-// they do not make up the span exactly. `ending` is the joined file's
-// ".mp4" or ".mkv".
-bool checkSegmentParts(std::vector<SegmentPart>& parts, const std::string& ending, std::string& error);
+// they do not make up the span exactly or are not all in `container`, the
+// joined file's.
+bool checkSegmentParts(std::vector<SegmentPart>& parts, const Container& container, std::string& error);
 
 // The --join command: the exit status (0 joined, 1 refused or failed, 130
 // stopped, with its line printed). `music` decodes the music (null: none),

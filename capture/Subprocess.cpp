@@ -58,12 +58,12 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   if (r.endWithParent) prctl(PR_SET_PDEATHSIG, SIGTERM);
   // Sources first moved above every target, so that copying one into place
   // never overwrites another still to be copied.
-  int moved[16];
-  const size_t count = r.fds.size() < 16 ? r.fds.size() : 16;
+  int moved[MaxChildDescriptors];
+  const size_t count = r.fds.size() < MaxChildDescriptors ? r.fds.size() : MaxChildDescriptors;
   for (size_t i = 0; i < count; ++i) {
     const int source = r.fds[i].second >= 0 ? r.fds[i].second : open("/dev/null", O_RDWR | O_CLOEXEC);
     if (source < 0) failChild(report);
-    moved[i] = fcntl(source, F_DUPFD_CLOEXEC, 64);
+    moved[i] = fcntl(source, F_DUPFD_CLOEXEC, FirstMovedDescriptor);
     if (moved[i] < 0) failChild(report);
   }
   // dup2 leaves the copy without close-on-exec: it stays open in the program.
@@ -101,8 +101,8 @@ bool spawnProcess(const SpawnRequest& request, pid_t& pid, std::string& error) {
   std::vector<std::string> env = childEnvironment(request.env);
   std::vector<char*> argv = pointers(args);
   std::vector<char*> envp = pointers(env);
-  if (request.fds.size() > 16) {
-    error = "more than 16 descriptors for one child";
+  if (request.fds.size() > MaxChildDescriptors) {
+    error = "more than " + std::to_string(MaxChildDescriptors) + " descriptors for one child";
     return false;
   }
   // The child's errno if it never reaches the program; end of file if it did.

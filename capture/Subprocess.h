@@ -16,6 +16,16 @@
 #include <utility>
 #include <vector>
 
+// The child's descriptors are put in place between fork and exec, where
+// nothing may allocate: their moves live in a fixed array of this many. The
+// capture gives a child four at most (0 to 3), so this leaves room.
+const size_t MaxChildDescriptors = 16;
+// The sources are first moved to this descriptor or above, past the ones
+// children are given (0 to 2, and 3 for ffmpeg's music, a job's progress or
+// Xvfb's display number), so that copying one into place never overwrites
+// another still to be copied.
+const int FirstMovedDescriptor = 64;
+
 struct SpawnRequest {
   // A path, or a name looked up in PATH. argv[0] is what the child sees.
   std::string program;
@@ -26,7 +36,8 @@ struct SpawnRequest {
   std::string cwd;  // empty: this process's
   // {child descriptor, this process's descriptor copied there}; -1 copies
   // /dev/null (read and write). Every other descriptor is left as it is:
-  // open ones the child must not keep are opened close-on-exec.
+  // open ones the child must not keep are opened close-on-exec. At most
+  // MaxChildDescriptors of them.
   std::vector<std::pair<int, int>> fds;
   // OwnGroup: a Ctrl-C at the terminal does not reach the child. OwnSession:
   // nor does a signal sent to this process's group or session.

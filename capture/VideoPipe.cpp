@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
-#include "capture/CaptureOptions.h"
-#include "capture/FilePath.h"
+#include "capture/Container.h"
 #include "capture/MusicTrack.h"
 #include "capture/Subprocess.h"
 
-static std::string number(double v) {
+static std::string frameRateText(double v) {
   char buf[64];
   snprintf(buf, sizeof buf, "%.6f", v);
   return buf;
@@ -79,58 +79,24 @@ std::string finishFfmpeg(pid_t pid, int log, const volatile sig_atomic_t* stop) 
 std::string ffmpegFile(const std::string& path) { return "file:" + path; }
 
 std::vector<std::string> musicInputArguments() {
-  std::vector<std::string> args(MusicPcmFormat, MusicPcmFormat + 6);
+  std::vector<std::string> args(std::begin(MusicPcmFormat), std::end(MusicPcmFormat));
   // pipe:N reads the descriptor front to back, which is all raw PCM needs.
   args.insert(args.end(), {"-i", "pipe:" + std::to_string(MusicFd)});
   return args;
 }
 
-std::vector<std::string> encoderArguments(const std::string& file, bool withAudio, int crf) {
-  std::vector<std::string> args;
-  if (hasSuffix(file, ".mkv")) {
-    // FFV1 stores rgb24 as planar RGB after its reversible colour
-    // transform: every pixel comes back as it was read from GL.
-    args = {"-c:v", "ffv1", "-level", "3", "-pix_fmt", "rgb24"};
-    if (withAudio) args.insert(args.end(), {"-c:a", "flac"});
-  } else {
-    // The matrix is chosen in the scaler, not left to -pix_fmt, whose
-    // automatic conversion uses BT.601. bitexact keeps swscale off its
-    // CPU-specific paths, so a part rendered on another machine converts
-    // the same pixels to the same bytes. setparams marks the frames with
-    // the whole BT.709 description: FFmpeg 7 takes the stream's from the
-    // frames, where the scaler sets only matrix and range, and the output
-    // options alone then leave primaries and transfer "unknown".
-    // veryfast: x264's medium took a quarter of a whole-show capture's CPU
-    // (62 ms a frame, beside about 150 for rendering); veryfast takes 26, at
-    // 0.4 dB less PSNR (42.1 dB) and a tenth more bytes at this CRF.
-    args = {"-vf",
-            "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+bitexact,"
-            "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709:range=tv",
-            "-c:v", "libx264",
-            "-preset", "veryfast", "-crf", std::to_string(crf), "-pix_fmt", "yuv420p", "-colorspace", "bt709",
-            "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"};
-    if (withAudio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "256k"});
-  }
-  return args;
-}
-
-std::vector<std::string> containerArguments(const std::string& file) {
-  std::vector<std::string> args;
-  if (hasSuffix(file, ".mp4")) args = {"-f", "mp4", "-movflags", "+faststart"};
-  if (hasSuffix(file, ".mkv")) args = {"-f", "matroska"};
-  // No creation date, random segment id or encoder version in the file: the
-  // same frames give the same bytes.
-  args.insert(args.end(), {"-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
-  return args;
-}
-
 bool VideoPipe::open(const std::string& file, int width, int height, double fps, int musicFd, int crf,
                      const std::string& tag, std::string& error) {
+  const Container* container = containerFor(file);
+  if (!container) {
+    error = "cannot write " + file + ": a video's name ends in " + containerChoices();
+    return false;
+  }
   char size[32];
   snprintf(size, sizeof size, "%dx%d", width, height);
 
   std::vector<std::string> args = {"-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
-                                   number(fps), "-i", "pipe:0"};
+                                   frameRateText(fps), "-i", "pipe:0"};
   if (musicFd >= 0) {
     std::vector<std::string> music = musicInputArguments();
     args.insert(args.end(), music.begin(), music.end());
@@ -139,10 +105,11 @@ bool VideoPipe::open(const std::string& file, int width, int height, double fps,
     // then ends with its last frame.
     args.push_back("-shortest");
   }
-  std::vector<std::string> encoder = encoderArguments(file, musicFd >= 0, crf);
-  args.insert(args.end(), encoder.begin(), encoder.end());
-  std::vector<std::string> container = containerArguments(file);
-  args.insert(args.end(), container.begin(), container.end());
+  const std::vector<std::string> video = container->videoArguments(crf);
+  args.insert(args.end(), video.begin(), video.end());
+  if (musicFd >= 0) args.insert(args.end(), container->audioArguments.begin(), container->audioArguments.end());
+  const std::vector<std::string> fileArgs = fileArguments(*container);
+  args.insert(args.end(), fileArgs.begin(), fileArgs.end());
   if (!tag.empty()) args.insert(args.end(), {"-metadata", "comment=" + tag});
   // file: keeps any name a file name: "pipe:x.mp4" or "-x.mp4" would
   // otherwise reach ffmpeg as a protocol or an option.

@@ -13,19 +13,11 @@
 #include <vector>
 
 // The pieces of an ffmpeg command line that the pipe and the join of
-// parallel segments share. The container follows the name: ".mkv" is
-// Matroska with FFV1 (and FLAC), anything else H.264 (and AAC), ".mp4" in MP4.
+// parallel segments share (the encoders and the muxer are the Container's).
 // The music is raw PCM (MusicTrack) on ffmpeg's descriptor MusicFd: its
 // input's arguments, the caller adding the maps.
 const int MusicFd = 3;
 std::vector<std::string> musicInputArguments();
-// H.264 is yuv420p by the BT.709 matrix in limited range, and tagged so
-// (matrix, primaries, transfer, range): players and video sites then show
-// the colours the demo shows. Untagged, most of them assume BT.601 for
-// anything below HD and shift every hue. FFV1 keeps the RGB as it is.
-// crf is H.264's quality (CaptureOptions::crf).
-std::vector<std::string> encoderArguments(const std::string& file, bool withAudio, int crf);
-std::vector<std::string> containerArguments(const std::string& file);
 // A path as ffmpeg must be given it to take it as a plain file name.
 std::string ffmpegFile(const std::string& path);
 
@@ -63,6 +55,8 @@ class VideoPipe {
   // audio. ffmpeg gets a descriptor of its own; the caller still closes
   // musicFd. A capture stopped early still ends with its last frame.
   // tag, unless empty, is written as the file's comment (a part's tag).
+  // The container follows the name's ending (Container); a name that ends
+  // in none is refused.
   bool open(const std::string& file, int width, int height, double fps, int musicFd, int crf,
             const std::string& tag, std::string& error);
   // Top-down RGB rows, width * height * 3 bytes.

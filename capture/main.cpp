@@ -8,8 +8,8 @@
 // it), the output checks and the music, then one job in this process
 // (CaptureJob), several side by side (JobRunner), or the --join of parts
 // (SegmentJoin).
-// Trap: the show still ends the process through exit(0) inside Demo::render
-// once demo time passes 180 s; the files are finished in an atexit handler.
+// The show's own end (the clock past 180 s) reaches the job through the
+// end it installs (base/ShowEnd.h), which finishes the files in order.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/prctl.h>
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   CaptureOptions options;
   std::string error;
   const std::string name = programName(argv[0], "afterglow-capture");
-  const std::string usage = withProgramName(CaptureUsage, "afterglow-capture", name);
+  const std::string usage = withProgramName(captureUsage(), "afterglow-capture", name);
   if (!parseCaptureOptions(argc, argv, options, error)) {
     fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
       outputs.workFolder = createWorkFolder(options.videoFile, error);
       if (outputs.workFolder.empty()) fail(error);
       outputs.ownsWorkFolder = true;
-      outputs.videoFile = outputs.workFolder + "/video" + options.videoFile.substr(options.videoFile.size() - 4);
+      outputs.videoFile = outputs.workFolder + "/video" + options.container->suffix;
       outputs.finalVideoFile = options.videoFile;
     }
     outputs.music = music;

@@ -35,13 +35,17 @@ void sayOnBothStreams(const std::string& text) {
   exit(1);
 }
 
+// id < 0: the text without the program's id.
 std::string failureText(const char* what, const std::string& files, int id, const std::string& log) {
-  return "Error " + std::string(what) + " " + files + " (" + std::to_string(id) + "):\n " + log + "\n";
+  const std::string ofId = id < 0 ? "" : " (" + std::to_string(id) + ")";
+  return "Error " + std::string(what) + " " + files + ofId + ":\n " + log + "\n";
 }
 
-// Why a shader file gave no text. Fatal for what has always ended the
-// process (not a regular file, too large, a read error); a missing or
-// unreadable file is not, it compiles as an empty source.
+// Why a shader file gave no text. Fatal where what is there is no shader
+// text at all (not a regular file, too large, a read that fails part-way);
+// a missing or unreadable file is not: it compiles as an empty source, and
+// the compile error that follows names the files and the program that lack
+// it, after the line that says why it is empty.
 struct ReadFailure {
   std::string why;
   bool fatal = false;
@@ -201,7 +205,8 @@ Expansion expandFile(const std::string& name, const std::string& defines, bool s
   if (!readWhole(path, &body, &failure)) {
     if (strict || failure.fatal) e.error = readFailureLine(path, failure.why);
     // A missing top file compiles as an empty text, without the defines, so
-    // the compiler's complaint is the one an empty file has always given.
+    // the compiler complains of the empty file (no main), not of define lines
+    // the file never had.
     if (!strict && !failure.fatal) sayOnBothStreams(readFailureLine(path, failure.why));
     return e;
   }
@@ -296,8 +301,8 @@ std::string ShaderLibrary::readShaderFile(const char* name) {
   // A directory or a FIFO in the file's place, or a file too large: there is
   // nothing to compile.
   if (failure.fatal) exit(1);
-  // Missing or unreadable: an empty source, as ever, and the compiler's
-  // complaint about it follows this line, which says why it is empty.
+  // Missing or unreadable: an empty source, whose compile error (naming the
+  // program and stage) follows this line, which says why it is empty.
   return std::string();
 }
 
@@ -316,14 +321,16 @@ std::string ShaderLibrary::tryExpandedSource(const char* name, std::string* erro
 }
 
 unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile,
-                                     bool fatal, std::vector<std::string>* files, std::string* error) {
+                                     bool fatal, std::vector<std::string>* files, RebuildFailure* failure) {
   GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
   GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-  auto fail = [&](const std::string& text) -> unsigned {
+  // withoutId: the same text without the id; the read and include failures
+  // name no program and are the same either way.
+  auto fail = [&](const std::string& text, const std::string& withoutId) -> unsigned {
     if (fatal) failWith(text);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    *error = text;
+    *failure = RebuildFailure{text, withoutId};
     return 0;
   };
   const std::string* const names[2] = {&vertexFile, &fragmentFile};
@@ -332,7 +339,7 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
   // Each file is read, and its failure told, before the next one is read.
   for (int s = 0; s < 2; ++s) {
     stages[s] = expandFile(*names[s], defines, !fatal);
-    if (!stages[s].error.empty()) return fail(stages[s].error);
+    if (!stages[s].error.empty()) return fail(stages[s].error, stages[s].error);
     const GLchar* source = stages[s].text.c_str();
     const GLint length = static_cast<GLint>(stages[s].text.size());
     glShaderSource(shaders[s], 1, &source, &length);
@@ -343,7 +350,10 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
   const char* const what[2] = {"compiling vertex shader", "compiling fragment shader"};
   for (int s = 0; s < 2; ++s) {
     std::string log;
-    if (!compiled(shaders[s], &log)) return fail(failureText(what[s], *names[s], id, log + sourceLegend(stages[s].files)));
+    if (!compiled(shaders[s], &log)) {
+      const std::string full = log + sourceLegend(stages[s].files);
+      return fail(failureText(what[s], *names[s], id, full), failureText(what[s], *names[s], -1, full));
+    }
   }
 
   GLuint program = glCreateProgram();
@@ -358,7 +368,8 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
     char log[512] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
     if (!fatal) glDeleteProgram(program);
-    return fail(failureText("linking program", vertexFile + ", " + fragmentFile, id, log));
+    const std::string files = vertexFile + ", " + fragmentFile;
+    return fail(failureText("linking program", files, id, log), failureText("linking program", files, -1, log));
   }
   files->clear();
   addOnce(files, stages[0].files);
@@ -372,14 +383,16 @@ void ShaderLibrary::loadProgram(int id, const char* vertexFile, const char* frag
   sources[id] = source;
 }
 
-std::string ShaderLibrary::rebuildProgram(int id) {
+RebuildFailure ShaderLibrary::rebuildProgram(int id) {
   auto found = sources.find(id);
-  if (found == sources.end()) return "Can't rebuild program " + std::to_string(id) + ": it was never loaded\n";
+  if (found == sources.end())
+    return RebuildFailure{"Can't rebuild program " + std::to_string(id) + ": it was never loaded\n",
+                          "Can't rebuild a program that was never loaded\n"};
   std::vector<std::string> files;
-  std::string error;
+  RebuildFailure failure;
   const unsigned program =
-      buildProgram(id, found->second.vertexFile, found->second.fragmentFile, false, &files, &error);
-  if (program == 0) return error;
+      buildProgram(id, found->second.vertexFile, found->second.fragmentFile, false, &files, &failure);
+  if (program == 0) return failure;
   const GLuint replaced = programs[id];
   GLint inUse = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
@@ -394,7 +407,7 @@ std::string ShaderLibrary::rebuildProgram(int id) {
   glGetAttachedShaders(replaced, 2, &count, attached);
   for (GLsizei i = 0; i < count; ++i) glDeleteShader(attached[i]);
   glDeleteProgram(replaced);
-  return "";
+  return RebuildFailure();
 }
 
 std::string ShaderLibrary::shaderPath(const std::string& name) { return ShaderFolder + name; }
@@ -439,6 +452,21 @@ void ShaderLibrary::beginDepthPass(float defaultFocus) {
   setUniform1f("focus", defaultFocus);
 }
 
+void ShaderLibrary::endDepthPass() {
+  depthPass = false;
+  currentProgram = 0;
+  glUseProgram(0);
+}
+
+void ShaderLibrary::useGLProgram(unsigned glName) {
+  // Recorded before the bind, as useProgram does: a hook on glUseProgram
+  // (the frame profile) reads the record to name the program.
+  currentProgram = 0;
+  for (const auto& entry : programs)
+    if (entry.second == glName && glName != 0) currentProgram = entry.first;
+  glUseProgram(glName);
+}
+
 int ShaderLibrary::uniformLocation(int id, const char* name) {
   // Program 0 is no program object: asking it would raise GL_INVALID_VALUE,
   // and a set with no program in use GL_INVALID_OPERATION, where the caller
@@ -449,9 +477,10 @@ int ShaderLibrary::uniformLocation(int id, const char* name) {
   // another program it lands on an unrelated uniform, or raises
   // GL_INVALID_OPERATION when the types differ; the Demo's per-frame "time"
   // of program 6 arrives while the text program is in use. Such a set is
-  // dropped. The program in use is asked of GL, not taken from
-  // currentProgram, which the frame leaves stale after its direct
-  // glUseProgram(0).
+  // dropped. The program in use is asked of GL rather than taken from
+  // currentProgram: GL's binding is where the value would land, so the
+  // check holds even for a program a test or tool bound behind the
+  // library's back.
   GLint inUse = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
   if (static_cast<GLuint>(inUse) != glName) return -1;

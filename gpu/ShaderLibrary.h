@@ -28,9 +28,21 @@ const int TangentAttribIndex = 6;
 // string can hold: a sparse or runaway file is refused before it is read.
 const long long MaxShaderFileBytes = 16ll << 20;
 
+// Why a program could not be built again: the message loadProgram would
+// have printed, and the same without the program's id (" (7)"), which is
+// what a file shared by several programs fails with in each of them alike.
+// Both empty when it was built.
+struct RebuildFailure {
+  std::string message;
+  std::string messageWithoutId;
+  bool failed() const { return !message.empty(); }
+};
+
 class ShaderLibrary {
  public:
   std::map<int, unsigned> programs{{0, 0u}};
+  // The id of the program in use: useProgram, endDepthPass and useGLProgram
+  // record it before they bind, and nothing else binds one.
   int currentProgram = 0;
   bool depthPass = false;
   float focus = 0.0f;
@@ -50,11 +62,11 @@ class ShaderLibrary {
   // they are now, for a live reload. On success the new program takes over
   // the old one's uniform values (set once at start-up or last frame), its id
   // and, if the old one was in use, its place in GL; the old one is deleted,
-  // so the frames go on as if the new one had always been there, and the
-  // result is empty. On any failure, compile, link, an include or a file that
-  // cannot be read, nothing changes and the result is the message loadProgram
-  // would have printed; the process goes on.
-  std::string rebuildProgram(int id);
+  // so the frames go on as if the new one had been there from the start, and
+  // the result is empty. On any failure, compile, link, an include or a file
+  // that cannot be read, nothing changes and the result says why; the
+  // process goes on.
+  RebuildFailure rebuildProgram(int id);
 
   // Every file the program of id was last built from: the vertex file and
   // what it includes, nested, then the fragment file and its includes, each
@@ -90,6 +102,17 @@ class ShaderLibrary {
   // Enters the depth pre-pass: program 951 current, "focus" = defaultFocus,
   // and the stored focus set to defaultFocus only while it is still 0.
   void beginDepthPass(float defaultFocus);
+  // Leaves it: no substitution any more, and no program current (the colour
+  // pass starts in fixed function).
+  void endDepthPass();
+
+  // Makes the GL program glName current as it is, with no depth-pass swap
+  // and no lighting uniforms, and records the id stored under it (0 when it
+  // is none of the library's): for code that puts back a program it found
+  // (state snapshots, the studio's plain drawing). Every glUseProgram goes
+  // through here or useProgram, so currentProgram is always the program in
+  // use.
+  void useGLProgram(unsigned glName);
 
   // The GL program stored under id; an id never loaded is added as 0.
   unsigned program(int id);
@@ -109,10 +132,10 @@ class ShaderLibrary {
   int uniformLocation(int id, const char* name);
 
   // loadProgram's work. fatal: a failure prints and exits, as loadProgram
-  // promises; otherwise it returns 0 with the message in *error. files gets
+  // promises; otherwise it returns 0 with the reason in *failure. files gets
   // programFiles' list.
   unsigned buildProgram(int id, const std::string& vertexFile, const std::string& fragmentFile, bool fatal,
-                        std::vector<std::string>* files, std::string* error);
+                        std::vector<std::string>* files, RebuildFailure* failure);
 
   // The files each program was loaded from: both stages, then every file.
   struct ProgramSource {

@@ -40,10 +40,10 @@ void StateSnapshot::restore() {
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   for (const Uniform& u : uniforms) {
-    glUseProgram(u.program);
+    gShaders.useGLProgram(u.program);
     setUniformValue(u.location, u.type, u.floats, u.ints);
   }
-  glUseProgram(static_cast<GLuint>(program));
+  gShaders.useGLProgram(static_cast<GLuint>(program));
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
   glPopClientAttrib();
   // Last: it puts back the matrix mode, the enables and the active unit.

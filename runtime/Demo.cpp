@@ -132,9 +132,7 @@ void Demo::drawFrame() {
   postStage->beginDepthScene(DefaultFocus);
   drawLayers(cameraLayers, layers);
   postStage->depthTarget->unbind();
-  gShaders.depthPass = false;
-  // Directly, not through useProgram: the library's current id stays.
-  glUseProgram(0);
+  gShaders.endDepthPass();
 
   postStage->sceneTarget->bind();
   drawLayers(cameraLayers, layers);

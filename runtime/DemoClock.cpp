@@ -2,9 +2,8 @@
 
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-
 #include "base/FrameGrid.h"
+#include "base/ShowEnd.h"
 
 DemoClock* gClock = nullptr;
 uint32_t gHalfBeatCount = 0;
@@ -73,5 +72,5 @@ void DemoClock::advance() {
   }
 
   time = time + frameDelta;
-  if (time > DemoEndTime) exit(0);
+  if (time > DemoEndTime) endShow();
 }

@@ -1,7 +1,7 @@
 // DemoClock: the one time base. Turns the millisecond tick counter into demo
-// seconds, raises the 130 BPM half-beat/beat/bar flags for exactly one frame,
-// fires the start-up script's sync events and ends the process once demo time
-// passes 180 s.
+// seconds, raises the half-beat/beat/bar flags of the show's tempo
+// (ShowTempo, 130 BPM) for exactly one frame, fires the start-up script's
+// sync events and ends the show (endShow) once demo time passes 180 s.
 // It does not read the music position: audio follows the clock, never the
 // other way round.
 #pragma once
@@ -30,12 +30,22 @@ struct SyncEvent {
 // a virtual counter so that frame n happens at an exact millisecond.
 typedef uint32_t (*TickSource)();
 
+// One beat and half a beat at ShowTempo, 60/130 s and 30/130 s written out
+// to seven digits. These floats lie one and two steps from the nearest
+// floats to the exact quotients, and it is these that make every frame's
+// beat flags: never derive them from the tempo.
+constexpr float ClockBeatLength = 0.4615385f;
+constexpr float ClockHalfBeatLength = 0.2307692f;
+static_assert(ClockBeatLength - 60.0 / ShowTempo < 1e-7 && 60.0 / ShowTempo - ClockBeatLength < 1e-7 &&
+                  ClockHalfBeatLength - 30.0 / ShowTempo < 1e-7 && 30.0 / ShowTempo - ClockHalfBeatLength < 1e-7,
+              "the clock's beat lengths belong to another tempo than the show's");
+
 class DemoClock {
  public:
   DemoClock();
 
   void start();
-  // Last step of every frame. Calls exit(0) once time passes 180 s, so the
+  // Last step of every frame. Calls endShow() once time passes 180 s, so the
   // frame that crosses the end is never presented.
   void advance();
   void addSyncEvent(float eventTime, int32_t flags, float value);
@@ -48,8 +58,8 @@ class DemoClock {
   float syncValue = 0.0f;
   float fpsTimer = 0.0f;
   int32_t fpsFrames = 0;
-  float beatLength = 0.4615385f;  // 60/130 s
-  float halfBeatLength = 0.2307692f;  // 30/130 s
+  float beatLength = ClockBeatLength;
+  float halfBeatLength = ClockHalfBeatLength;
   float fps = 0.0f;
   uint32_t lastTicks = 0;
   float time = 0.0f;

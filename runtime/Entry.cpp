@@ -45,8 +45,8 @@ void installGLErrorReport() {
   glDebugMessageCallback(reportGLError, nullptr);
 }
 
-void startProduction(bool playMusic, bool warmUp, bool fullscreen) {
-  initVideo(fullscreen);
+void startProduction(const ProductionStart& start) {
+  initVideo(start.fullscreen);
   initGLState();
   initGlew();
 #ifdef DEMO_GL_CHECKS
@@ -58,7 +58,7 @@ void startProduction(bool playMusic, bool warmUp, bool fullscreen) {
   srand(1337);
   defineShaderFacts();
   gDemo = runStartupScript();
-  if (!playMusic) gDemo->musicEnabled = false;
+  if (!start.playMusic) gDemo->musicEnabled = false;
   gDemo->prepare();
-  if (warmUp) gDemo->warmUp();
+  if (start.warmUp) gDemo->warmUp();
 }

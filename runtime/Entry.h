@@ -9,12 +9,19 @@
 // own, which the warm-up must meet, and for the live demo's window.
 #pragma once
 
-// Returns with the Demo prepared and nothing of the first frame done. With
-// playMusic false the Demo makes no sound call at all (no device, no decode).
-// With warmUp, Demo::warmUp runs last (it changes no frame, only when
-// llvmpipe builds its shader variants). With fullscreen false the show plays
-// in a 1024x768 window: the same frames.
-void startProduction(bool playMusic = true, bool warmUp = true, bool fullscreen = true);
+// What the programs choose about the start-up; the defaults are the show's.
+struct ProductionStart {
+  // Off: the Demo makes no sound call at all (no device, no decode).
+  bool playMusic = true;
+  // Demo::warmUp runs last (it changes no frame, only when llvmpipe builds
+  // its shader variants).
+  bool warmUp = true;
+  // Off: the show plays in a 1024x768 window, the same frames.
+  bool fullscreen = true;
+};
+
+// Returns with the Demo prepared and nothing of the first frame done.
+void startProduction(const ProductionStart& start = ProductionStart());
 
 // Under DEMO_GL_CHECKS: every GL error is printed to stderr as one line
 // "GL error: ..." the moment it happens (KHR_debug, synchronous output). Mesa

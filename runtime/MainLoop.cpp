@@ -3,8 +3,7 @@
 #include <GL/glew.h>
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-
+#include "base/ShowEnd.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 #include "runtime/Window.h"
@@ -12,8 +11,8 @@
 void drainEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) exit(0);
-    if (event.type == SDL_QUIT) exit(0);
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) endShow();
+    if (event.type == SDL_QUIT) endShow();
   }
 }
 

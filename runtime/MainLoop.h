@@ -1,10 +1,10 @@
 // The main loop: events, update, clear, render, swap, with no frame limiter.
-// It does not measure time (the DemoClock does) and never returns: the
-// process ends through exit() on Escape, window close or the end of the show.
+// It does not measure time (the DemoClock does) and never returns: the show
+// ends through endShow() on Escape, window close or at its end.
 #pragma once
 
-// Empties the SDL event queue. Escape or a window close ends the process with
-// exit(0) at once, before anything of the frame is updated.
+// Empties the SDL event queue. Escape or a window close ends the show
+// (endShow) at once, before anything of the frame is updated.
 void drainEvents();
 
 // One loop turn on gDemo: drain, then the frame, then swap.

@@ -104,14 +104,15 @@ int onXError(Display* display, XErrorEvent* e) {
 }
 
 // Whether the server behind a connection that broke still lives: our other
-// connection to it is still open (a new one could reach another server
-// started under the same name since). Before the window is up there is no
-// other: a new connection is tried.
+// connection to it stays open (a new one could reach another server started
+// under the same name since). A server that ends closes its clients one
+// after the other: half a second tells. Before the window is up there is
+// no other: a new connection is tried.
 bool serverLives(Display* broken) {
   Display* other = broken == gWatch ? gSdlDisplay : gWatch;
   if (other) {
     pollfd fd = {ConnectionNumber(other), POLLRDHUP, 0};
-    return poll(&fd, 1, 0) == 0 || !(fd.revents & (POLLRDHUP | POLLHUP | POLLERR));
+    return poll(&fd, 1, 500) == 0 || !(fd.revents & (POLLRDHUP | POLLHUP | POLLERR));
   }
   Display* probe = XOpenDisplay(DisplayString(broken));
   if (probe) XCloseDisplay(probe);

@@ -1,13 +1,15 @@
-// Command line of the live demo. With no argument it is the production as it
-// always was (full screen, loading bar, from 0 to the end); everything else is
-// opt-in: a window, or the studio (start anywhere, pause, seek, loop, shader
-// reload, an overlay), and a shift of the music against the picture.
+// Command line of the live demo. With no argument it is the production (full
+// screen, loading bar, from 0 to the end), frame for frame what the capture
+// renders; everything else is opt-in: a window, or the studio (start
+// anywhere, pause, seek, loop, shader reload, an overlay), and a shift of the
+// music against the picture.
 // Parsing only: nothing is opened or checked beyond the syntax, the ranges of
 // the numbers and which options go together.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct DemoOptions {
   bool help = false;
@@ -32,7 +34,13 @@ struct DemoOptions {
 // False with a one-line reason in `error` for a bad command line.
 bool parseDemoOptions(int argc, char** argv, DemoOptions& options, std::string& error);
 
-extern const char* const DemoUsage;
+// The usage, its option lines from the same table the parser reads.
+std::string demoUsage();
+
+// The arguments (after the program's name) that parse back into `options`,
+// from the same table: every option that differs from its default, numbers
+// written exactly. The studio starts itself again with them.
+std::vector<std::string> demoArguments(const DemoOptions& options);
 
 // The music's sample frame heard with the picture at demo time `seconds`:
 // the time to the sample, less the offset (negative: silence first).

@@ -3,13 +3,14 @@
 #include <GL/glew.h>
 
 #include "gpu/RenderTarget.h"
+#include "gpu/ShaderLibrary.h"
 #include "runtime/Window.h"
 
 PlainDrawing::PlainDrawing() {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
-  glUseProgram(0);
+  gShaders.useGLProgram(0);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   // A texture left enabled on any unit would tint everything drawn here.
   GLint units = 1;
@@ -50,6 +51,6 @@ PlainDrawing::~PlainDrawing() {
   glMatrixMode(GL_TEXTURE);
   glPopMatrix();
   glPopAttrib();  // matrix mode, active unit and every switch above
-  glUseProgram(static_cast<GLuint>(program));
+  gShaders.useGLProgram(static_cast<GLuint>(program));
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
 }

@@ -79,15 +79,12 @@ bool ShaderWatch::rebuild(const std::vector<int>& ids, const std::vector<std::st
   std::set<std::string> said;
   int rebuilt = 0;
   for (int id : ids) {
-    std::string message = library.rebuildProgram(id);
-    if (message.empty()) {
+    const RebuildFailure failure = library.rebuildProgram(id);
+    if (!failure.failed()) {
       ++rebuilt;
       continue;
     }
-    const std::string ofId = " (" + std::to_string(id) + ")";
-    const size_t at = message.find(ofId);
-    if (at != std::string::npos) message.erase(at, ofId.size());
-    message = oneLine(message);
+    const std::string message = oneLine(failure.messageWithoutId);
     if (said.insert(message).second) fprintf(stderr, "Shader reload: %s; the old program stays\n", message.c_str());
   }
   // A rebuilt program may include a file it did not include before.

@@ -15,6 +15,7 @@
 
 #include "audio/SoundSystem.h"
 #include "base/FrameGrid.h"
+#include "base/NumberText.h"
 #include "gpu/ShaderLibrary.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
@@ -32,8 +33,7 @@ namespace {
 // The capture's grid at this rate is the one `--from` reproduces.
 const double SeekFps = 60.0;
 const double StepSeconds = 5.0;
-// One bar of the music: four beats.
-const double BarSeconds = 4.0 * BeatSeconds;
+const double BarSeconds = BeatsPerBar * BeatSeconds;
 // The latest time a seek aims at: the frames after it must still stay below
 // the show's end, or the clock's advance ends the process.
 const double LatestTarget = DemoEndTime - 3.0 / SeekFps;
@@ -43,12 +43,6 @@ const uint32_t ShaderPollMs = 250;
 const uint32_t ProgressEveryMs = 250;
 const uint32_t PausedFrameMs = 30;
 const uint32_t FpsWindowMs = 500;
-
-std::string number(double value) {
-  char text[40];
-  snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
 
 class Studio {
  public:
@@ -82,7 +76,9 @@ class Studio {
   double loopIn;
   double loopOut;
   bool loopOn;
-  bool discard = false;
+  // GL_RASTERIZER_DISCARD is there: frames on a seek's way are advanced
+  // without pixels rather than drawn.
+  bool discardAvailable = false;
   HeldFrame held;
   std::deque<SDL_keysym> pendingKeys;
   ShaderWatch* shaders = nullptr;
@@ -99,15 +95,15 @@ class Studio {
 
 Studio::Studio(const DemoOptions& o)
     : options(o), paused(o.paused), overlay(o.overlay), loopIn(o.loopIn), loopOut(o.loopOut), loopOn(o.loop) {
-  discard = rasterizerDiscardAvailable();
-  if (!discard)
+  discardAvailable = rasterizerDiscardAvailable();
+  if (!discardAvailable)
     fprintf(stderr, "Studio: no GL_RASTERIZER_DISCARD here, so a seek draws every frame on its way (slower)\n");
   shaders = new ShaderWatch(gShaders);
   lastPoll = SDL_GetTicks();
 }
 
 void Studio::runShowFrame(bool shown) {
-  if (!shown && discard) {
+  if (!shown && discardAvailable) {
     advanceFrameWithoutPixels();
     return;
   }
@@ -171,14 +167,17 @@ void Studio::seekTo(double target) {
 }
 
 void Studio::restartAt(double target) {
-  std::vector<std::string> args = {program_invocation_name, "--studio", "--from", number(target)};
-  if (paused) args.push_back("--paused");
-  if (options.fullscreen) args.push_back("--fullscreen");
-  if (options.avOffsetMs != 0.0) args.insert(args.end(), {"--av-offset", number(options.avOffsetMs)});
-  if (overlay) args.push_back("--overlay");
-  if (loopIn >= 0.0) args.insert(args.end(), {"--in", number(loopIn)});
-  if (loopOut >= 0.0) args.insert(args.end(), {"--out", number(loopOut)});
-  if (loopOn) args.push_back("--loop");
+  // The options it was started with, with the studio's state now: through
+  // the options' own table, so an option added there comes along.
+  DemoOptions state = options;
+  state.from = target;
+  state.paused = paused;
+  state.overlay = overlay;
+  state.loopIn = loopIn;
+  state.loopOut = loopOut;
+  state.loop = loopOn;
+  std::vector<std::string> args = demoArguments(state);
+  args.insert(args.begin(), program_invocation_name);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
   argv.push_back(nullptr);
@@ -188,7 +187,7 @@ void Studio::restartAt(double target) {
   SDL_Quit();
   execv("/proc/self/exe", argv.data());
   fprintf(stderr, "Error: cannot start the studio again for the seek back to %s s: %s (start it with --from)\n",
-          number(target).c_str(), strerror(errno));
+          exactNumberText(target).c_str(), strerror(errno));
   exit(1);
 }
 
@@ -340,7 +339,10 @@ void runStudio(const DemoOptions& options) {
   // warm-up either, for the same reason (it changes no frame, only when
   // llvmpipe builds its shader variants: the first frames played may stutter).
   setLoadingBarHidden(true);
-  startProduction(true, false, options.fullscreen);
+  ProductionStart start;
+  start.warmUp = false;
+  start.fullscreen = options.fullscreen;
+  startProduction(start);
   Studio studio(options);
   studio.run();
 }

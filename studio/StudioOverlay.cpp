@@ -19,6 +19,10 @@ const float FirstLineY = 458.0f;
 const float SecondLineY = 440.0f;
 const float ProgressY = 424.0f;
 const float LeftX = 8.0f;
+// The seek's progress line, right of its "seek to m:ss.s" text, to the
+// band's right edge less a margin.
+const float ProgressLeftX = 130.0f;
+const float ProgressRightX = 630.0f;
 
 void line(float y, const std::string& text) {
   const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, LeftX, y, 0, 1};
@@ -44,8 +48,8 @@ void drawStudioOverlay(const OverlayFacts& f) {
 
   const long beats = static_cast<long>(std::floor(f.time / BeatSeconds + 1e-9));
   char text[160];
-  snprintf(text, sizeof text, "%s  bar %ld beat %ld  %s", demoTime(f.time).c_str(), beats / 4 + 1, beats % 4 + 1,
-           f.paused ? "paused" : "");
+  snprintf(text, sizeof text, "%s  bar %ld beat %ld  %s", demoTime(f.time).c_str(), beats / BeatsPerBar + 1,
+           beats % BeatsPerBar + 1, f.paused ? "paused" : "");
   std::string first = text;
   if (!f.paused) {
     snprintf(text, sizeof text, "%.1f fps", f.fps);
@@ -70,7 +74,7 @@ void drawStudioOverlay(const OverlayFacts& f) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
-    const float x0 = 130.0f, x1 = 630.0f, y0 = ProgressY + 2.0f, y1 = ProgressY + 8.0f;
+    const float x0 = ProgressLeftX, x1 = ProgressRightX, y0 = ProgressY + 2.0f, y1 = ProgressY + 8.0f;
     const float x = x0 + static_cast<float>(std::min(f.seekDone, 1.0)) * (x1 - x0);
     glBegin(GL_QUADS);
     glVertex2f(x0, y0);

@@ -1,6 +1,6 @@
-// The demo's entry. Without arguments it is the production, full screen, as
-// it always was; the options (see DemoOptions) add a window, the studio and a
-// shift of the music, each opt-in.
+// The demo's entry. Without arguments it is the production, full screen,
+// with the frames the capture renders; the options (see DemoOptions) add a
+// window, the studio and a shift of the music, each opt-in.
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   DemoOptions options;
   std::string error;
   const std::string name = programName(argv[0], "afterglow");
-  const std::string usage = withProgramName(DemoUsage, "afterglow", name);
+  const std::string usage = withProgramName(demoUsage(), "afterglow", name);
   if (!parseDemoOptions(argc, argv, options, error)) {
     fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;
@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.studio) runStudio(options);
-  startProduction(true, true, !options.window);
+  ProductionStart start;
+  start.fullscreen = !options.window;
+  startProduction(start);
   // The first frame starts the music this far into it (or after silence).
   if (options.avOffsetMs != 0.0 && gDemo->soundSystem)
     gDemo->soundSystem->setStartFrame(musicFrameAt(0.0, options.avOffsetMs));

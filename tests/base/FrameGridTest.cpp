@@ -30,13 +30,26 @@ TEST(FrameGrid, StepsAreWholeMillisecondsWhoseTotalNeverDrifts) {
   }
 }
 
-TEST(FrameGrid, ExactMultiplesLandOnTheMillisecond) {
-  EXPECT_EQ(gridTicks(30.0, 1), 33u);
-  EXPECT_EQ(gridTicks(30.0, 2), 66u);
-  EXPECT_EQ(gridTicks(30.0, 3), 100u);
-  EXPECT_EQ(gridTicks(30.0, 5400), 180000u);
-  EXPECT_EQ(gridTicks(60.0, 3), 50u);
-  EXPECT_EQ(gridTicks(60.0, 10800), 180000u);
+// Where n * 1000 / fps is a whole millisecond, the frame lands on it even
+// when the double quotient falls just short: 7 * 1000 / 0.07 is
+// 99999.99999999999 and 33 * 1000 / 1.1 is 29999.999999999996. Floored as
+// they are, those frames would render a millisecond early, and a still asked
+// for at 100 s would be the frame after.
+TEST(FrameGrid, ProductsJustShortOfAMillisecondInDoubleLandOnIt) {
+  struct Case {
+    double fps;
+    uint64_t frame;
+    uint32_t ms;
+  } cases[] = {
+      {0.07, 7, 100000}, {1.1, 33, 30000}, {1.1, 110, 100000}, {1.1, 132, 120000}, {30.0, 3, 100}, {30.0, 5400, 180000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps, frame " << c.frame);
+    EXPECT_EQ(gridTicks(c.fps, c.frame), c.ms);
+    EXPECT_LT(gridTicks(c.fps, c.frame - 1), c.ms);
+    EXPECT_EQ(firstFrameFrom(c.fps, c.ms / 1000.0), c.frame);
+    EXPECT_EQ(nearestFrame(c.fps, c.ms / 1000.0), c.frame);
+  }
 }
 
 TEST(FrameGrid, TheClockAdvancesByTheGridThroughItsSeam) {

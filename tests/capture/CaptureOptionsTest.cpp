@@ -212,4 +212,17 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
   }
 }
 
+// The usage's lines come from the parser's own rows: every option a user
+// may type is listed, the tool's own job options never are.
+TEST(CaptureOptions, TheUsageListsThePublicOptionsOnly) {
+  const std::string usage = captureUsage();
+  for (const char* name : {"--fps F", "--from S", "--to S", "--at T,T,...", "--png DIR", "--video FILE", "--size WxH",
+                           "--crf N", "--sheet FILE.png", "--every S", "--jobs N", "--segment K/N", "--join PART...",
+                           "--no-seek", "--warm-up", "--quiet", "--help, -h", "--version"})
+    EXPECT_NE(usage.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+  for (const char* name : {"--job ", "--job-frames", "--progress-fd", "--segment-file"})
+    EXPECT_EQ(usage.find(name), std::string::npos) << name;
+  EXPECT_EQ(usage.rfind("usage: afterglow-capture", 0), 0u);
+}
+
 }  // namespace

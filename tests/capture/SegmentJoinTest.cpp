@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/CaptureOptions.h"
+#include "capture/Container.h"
 #include "capture/CapturePlan.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(SegmentJoin, OnlyPartsThatMakeUpTheirSpanExactlyAreJoined) {
   for (const Case& c : cases) {
     std::vector<SegmentPart> parts = c.parts;
     std::string error;
-    EXPECT_EQ(checkSegmentParts(parts, ".mkv", error), c.error.empty()) << c.name << ": " << error;
+    EXPECT_EQ(checkSegmentParts(parts, *containerFor("joined.mkv"), error), c.error.empty()) << c.name << ": " << error;
     EXPECT_EQ(error, c.error) << c.name;
     if (c.error.empty()) {
       for (size_t k = 1; k < parts.size(); ++k) EXPECT_EQ(parts[k].first, parts[k - 1].last + 1) << c.name << ": not sorted";

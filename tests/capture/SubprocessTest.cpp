@@ -146,6 +146,28 @@ TEST(Subprocess, WhatCannotBeStartedIsSaidAtOnceAndLeavesNoChild) {
     EXPECT_EQ(error, c.reason) << c.program;
     EXPECT_EQ(pid, -1) << c.program;
   }
+  // Beyond the child's fixed descriptor moves: refused before any fork.
+  // Sixteen /dev/null copies at 0 to 15 are within it.
+  const struct {
+    int count, first;
+    const char* reason;  // "" starts
+  } limits[] = {
+      {16, 0, ""},
+      {17, 0, "more than 16 descriptors for one child"},
+  };
+  for (const auto& c : limits) {
+    SpawnRequest r;
+    r.program = "/bin/true";
+    r.argv = {"true"};
+    for (int d = 0; d < c.count; ++d) r.fds.push_back({c.first + d, -1});
+    pid_t pid = -1;
+    std::string error;
+    EXPECT_EQ(spawnProcess(r, pid, error), *c.reason == '\0') << c.count << " from " << c.first << ": " << error;
+    EXPECT_EQ(error, c.reason);
+    if (pid > 0) {
+      EXPECT_EQ(waitForExit(pid), 0);
+    }
+  }
   // Reaped already: nothing is left to wait for.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);

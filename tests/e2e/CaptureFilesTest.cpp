@@ -1,7 +1,9 @@
 // The capture program's ways out: Ctrl-C with several jobs stops after the
-// current frames with a file that plays, a failing job stops the others and
-// leaves no half-joined file, and every bad command line, name, music file
-// or output path ends cleanly with its reason, each one a line of a table.
+// current frames with a file that plays, Escape ends the show through the
+// capture's own end and leaves what was there, a failing job stops the
+// others and leaves no half-joined file, and every bad command line, name,
+// music file or output path ends cleanly with its reason, each one a line of
+// a table.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,30 @@ TEST(CaptureFiles, CtrlCStopsEveryJobAndLeavesAPlayableFileOfTheFramesFromTheSta
     EXPECT_EQ(entry.path().filename(), "show.mp4");
   ProcessResult jobs = runProcess({"/usr/bin/pgrep", "-f", "--", "--segment-file " + dir.path()});
   EXPECT_NE(jobs.exitCode, 0) << "jobs still running:\n" << jobs.out;
+}
+
+// Escape reaches the capture's window too and ends the show as its last
+// frame would: through the end the capture installs, which finishes the
+// files in their order. A span cut short that way is a failure: the video
+// that was there stays as it was, and the work folder goes.
+TEST(CaptureFiles, EscapeEndsTheShowThroughTheCapturesOwnEndAndLeavesWhatWasThere) {
+  TempDir dir("escape");
+  const std::string video = dir / "show.mkv";
+  std::ofstream(video) << "the video that was there";
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  Child child({DEMO_CAPTURE_EXE, "--fps", "10", "--video", video, "--jobs", "1"}, {display.env(), "LP_NUM_THREADS=2"},
+              BUILD_DIR);
+  ASSERT_TRUE(child.waitForStderr("frames", 120)) << child.err();
+  ProcessResult key = runProcess({"/usr/bin/xdotool", "key", "Escape"}, {display.env()});
+  EXPECT_EQ(key.exitCode, 0) << key.err;
+  ProcessResult r = child.finish(120);
+  ASSERT_TRUE(r.exited) << "signal " << r.signal << " (Escape did not end it)\n" << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("afterglow-capture: the show ended after "), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(video), "the video that was there");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "show.mkv");
 }
 
 TEST(CaptureFiles, SigtermWithSeveralJobsKeepsOnlyTheFramesFromTheStartOfTheSpan) {

@@ -36,7 +36,7 @@ const double T = 30.0;
 const double SeekFps = 60.0;
 const char* const Still = "still-030.000.png";
 
-std::string number(double v) {
+std::string shortText(double v) {
   char text[32];
   snprintf(text, sizeof text, "%g", v);
   return text;
@@ -151,7 +151,7 @@ class Studio : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<TempDir>("studiostill");
-    ProcessResult r = capture({"--fps", number(SeekFps), "--at", number(T), "--png", dir_->path()}, 300);
+    ProcessResult r = capture({"--fps", shortText(SeekFps), "--at", shortText(T), "--png", dir_->path()}, 300);
     log_ = r.err;
     still_ = readPicture(*dir_ / Still);
     std::string why;
@@ -185,7 +185,7 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
     const std::string audio = dir / "device.raw", png = dir / "screen.png";
-    Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
+    Child demo({DEMO_EXE, "--studio", "--from", shortText(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
     ASSERT_TRUE(reachesTheStill(demo, display, png))
         << "the held frame is not the capture's still at " << T << " s: see " << png << "\n" << demo.err();
     demo.keepReading(1.0);
@@ -250,12 +250,12 @@ TEST_F(Studio, TheMusicStartsAtTheSeeksTimeShiftedByTheOffsetToTheSample) {
   const double offsets[] = {0.0, 250.0, -250.0};
   for (const SdlUnderTest& sdl : bothSdls())
     for (double offset : offsets) {
-      SCOPED_TRACE(std::string(sdl.name) + ", --av-offset " + number(offset));
+      SCOPED_TRACE(std::string(sdl.name) + ", --av-offset " + shortText(offset));
       TempDir dir("studioav");
       PrivateDisplay display;
       ASSERT_TRUE(display.ok());
       const std::string audio = dir / "device.raw";
-      Child demo({DEMO_EXE, "--studio", "--from", number(T), "--av-offset", number(offset)},
+      Child demo({DEMO_EXE, "--studio", "--from", shortText(T), "--av-offset", shortText(offset)},
                  studioEnv(display, sdl, audio), BUILD_DIR);
       const int64_t start = startFrameAfterSeek(T, offset);
       Heard heard;
@@ -278,7 +278,7 @@ TEST_F(Studio, TheLoopMarkedWithKeysGoesBackToItsInMarkWithTheMusic) {
     PrivateDisplay display;
     ASSERT_TRUE(display.ok());
     const std::string audio = dir / "device.raw", png = dir / "screen.png";
-    Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
+    Child demo({DEMO_EXE, "--studio", "--from", shortText(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
     ASSERT_TRUE(reachesTheStill(demo, display, png)) << demo.err();
     // In at the held frame, play, out a moment later, loop on: the show goes
     // back to the in mark at once, which starts the program again (its sound
@@ -351,7 +351,7 @@ TEST_F(Studio, AnEditedShaderShowsAfterRAndAfterSavingAndABrokenOneKeepsTheOldPr
     const std::string dof = dir / "data/shaders/dof.frag";
     const std::string original = readFile(dof);
     const std::string vertex = dir / "data/shaders/simple.vert";
-    Child demo({DEMO_EXE, "--studio", "--from", number(T), "--paused"},
+    Child demo({DEMO_EXE, "--studio", "--from", shortText(T), "--paused"},
                withEnv({display.env(), "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"}, sdl.env), dir.path());
     ASSERT_TRUE(reachesTheStill(demo, display, png)) << demo.err();
 

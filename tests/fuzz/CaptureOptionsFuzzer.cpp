@@ -20,9 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
     return 0;
   }
-  // --help ends the program before the rest is checked or planned: a line
-  // with it may carry any --fps (this once planned at 0 fps).
-  if (options.help) return 0;
+  // --help and --version end the program before the rest is checked or
+  // planned: a line with them may carry any --fps (this once planned at 0
+  // fps).
+  if (options.help || options.version) return 0;
   const int jobs = 1 + (size > 0 ? data[0] % 16 : 0);
   CapturePlan plan;
   if (!planCapture(options, jobs, (size & 1) != 0, plan, error)) {

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
     return 0;
   }
-  // --help ends the program before the rest is checked: "--fullscreen -h"
-  // is the usage, not a full-screen studio.
-  if (options.help) return 0;
+  // --help and --version end the program before the rest is checked:
+  // "--fullscreen -h" is the usage, not a full-screen studio.
+  if (options.help || options.version) return 0;
   if (!std::isfinite(options.from) || !std::isfinite(options.avOffsetMs) || options.from < 0.0) __builtin_trap();
   if (options.fullscreen && !options.studio) __builtin_trap();
   // Any accepted offset at any demo time gives a sample, not an overflow.

@@ -197,6 +197,34 @@ TEST_F(ShaderLibraryTest, DepthPassRequestForTheDepthProgramChangesNothing) {
   EXPECT_EQ(uniform1(DepthPassProgram, "focus"), 26.0f);
 }
 
+// currentProgram is the one record of the program in use: the binders and
+// the frame profile read it, so every bind must keep it true.
+TEST_F(ShaderLibraryTest, TheRecordFollowsEveryBind) {
+  loadAll({SpriteProgram, Plain, DepthPassProgram, DepthPassSpriteProgram});
+  gShaders.beginDepthPass(26.0f);
+  gShaders.useProgram(SpriteProgram);
+  gShaders.endDepthPass();
+  EXPECT_FALSE(gShaders.depthPass);
+  EXPECT_EQ(gShaders.currentProgram, 0);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+  gShaders.useProgram(SpriteProgram);  // no longer swapped
+  EXPECT_EQ(gShaders.currentProgram, SpriteProgram);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[SpriteProgram]));
+
+  // Put back by its GL name: recorded under its id, with no lighting set.
+  gShaders.useProgram(Plain);
+  gLights.enabled[0] = true;
+  gLights.colors[0] = Vector3{1, 1, 1, 1};
+  gShaders.useGLProgram(0);
+  EXPECT_EQ(gShaders.currentProgram, 0);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), 0);
+  gShaders.useGLProgram(gShaders.programs[Plain]);
+  EXPECT_EQ(gShaders.currentProgram, Plain);
+  EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[Plain]));
+  EXPECT_EQ(uniform4(Plain, "lightColor"), (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ShaderLibraryTest, DefaultFocusOnlyReplacesZero) {
   loadAll({DepthPassProgram});
   gShaders.beginDepthPass(26.0f);
@@ -413,18 +441,26 @@ TEST_F(ShaderLibraryTest, RebuildKeepsTheOldProgramWhenTheNewOneFails) {
       dir->write("colour.glsl", f.include);
     else
       std::remove("data/shaders/colour.glsl");
-    const std::string error = gShaders.rebuildProgram(7);
+    const std::string error = gShaders.rebuildProgram(7).message;
     EXPECT_EQ(error.rfind(f.message, 0), 0u) << error;
     EXPECT_EQ(gShaders.programs[7], first);
   }
   // Under a compile log, which file each source number is.
   dir->write("colour.glsl", "vec4 colour() { return nothing; }\n");
-  EXPECT_NE(gShaders.rebuildProgram(7).find("(source 0 is colour.frag, 1 is colour.glsl)"), std::string::npos);
-  EXPECT_EQ(gShaders.rebuildProgram(42).rfind("Can't rebuild program 42", 0), 0u);
+  const RebuildFailure failure = gShaders.rebuildProgram(7);
+  EXPECT_NE(failure.message.find("(source 0 is colour.frag, 1 is colour.glsl)"), std::string::npos);
+  // The same without the id, for the studio to tell a shared file's failure
+  // once for all the programs built from it.
+  std::string withoutId = failure.message;
+  const size_t id = withoutId.find("colour.frag (7):");
+  ASSERT_NE(id, std::string::npos) << failure.message;
+  withoutId.erase(id + std::string("colour.frag").size(), 4);
+  EXPECT_EQ(failure.messageWithoutId, withoutId);
+  EXPECT_EQ(gShaders.rebuildProgram(42).message.rfind("Can't rebuild program 42", 0), 0u);
 
   // Fixed: the new program replaces the old and draws the new colour.
   dir->write("colour.glsl", "vec4 colour() { return vec4(0.75); }\n");
-  EXPECT_EQ(gShaders.rebuildProgram(7), "");
+  EXPECT_EQ(gShaders.rebuildProgram(7).message, "");
   ASSERT_NE(gShaders.programs[7], first);
   gShaders.useProgram(7);
   glClearColor(0, 0, 0, 0);
@@ -466,7 +502,7 @@ TEST_F(ShaderLibraryTest, RebuildCarriesTheOldProgramsUniformValuesAndPlace) {
   gShaders.setUniform1f("focus", 26.0f);
 
   dir->write("kept.frag", withTerm("vec4(0.5)"));
-  ASSERT_EQ(gShaders.rebuildProgram(7), "");
+  ASSERT_EQ(gShaders.rebuildProgram(7).message, "");
   const GLuint fresh = gShaders.programs[7];
   ASSERT_NE(fresh, old);
   EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(fresh)) << "the old one was in use";
@@ -491,7 +527,7 @@ TEST_F(ShaderLibraryTest, RebuildCarriesTheOldProgramsUniformValuesAndPlace) {
   // Another program in use stays in use.
   gShaders.loadProgram(8, "lit.vert", "plain.frag");
   gShaders.useProgram(8);
-  ASSERT_EQ(gShaders.rebuildProgram(7), "");
+  ASSERT_EQ(gShaders.rebuildProgram(7).message, "");
   EXPECT_EQ(glInteger(GL_CURRENT_PROGRAM), static_cast<GLint>(gShaders.programs[8]));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

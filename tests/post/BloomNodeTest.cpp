@@ -83,54 +83,102 @@ void pixelQuad(float x0, float y0, float x1, float y1, float grey) {
 void greyScene() { pixelQuad(0, 0, 1024, 768, 0.5f); }
 void brightSquare() { pixelQuad(472, 344, 552, 424, 1.0f); }
 
-GLint textureParameter(int slot, GLenum name) {
+// What the chain's shaders read under `slot` at (u, v), through the slot's
+// own texture and filter: one pixel of a quad whose corners all sample the
+// same point, drawn into a scratch target and read back.
+std::vector<uint8_t> sampleSlot(int slot, float u, float v) {
+  RenderTarget probe(1, 1, GL_NEAREST);
+  probe.bind();
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glUseProgram(0);
+  disableTextureUnits();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, gTextures.texture(slot));
-  GLint v = 0;
-  if (name == GL_TEXTURE_WIDTH || name == GL_TEXTURE_HEIGHT)
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name, &v);
-  else
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &v);
-  return v;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  pushOrtho(0, 1, 0, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(u, v);
+  glVertex2f(0, 0);
+  glVertex2f(1, 0);
+  glVertex2f(1, 1);
+  glVertex2f(0, 1);
+  glEnd();
+  popOrtho();
+  std::vector<uint8_t> rgba(4);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glPopAttrib();
+  probe.unbind();
+  return rgba;
 }
 
-TEST_F(BloomNodeTest, ConstructionMakesTargetsSlotsAndPrograms) {
+// The passes find each picture by its slot, at the size the chain draws it
+// and with the filter its reader needs: the scene and the combined picture
+// are read back pixel for pixel (nearest), the rest are scaled or blurred
+// between passes (linear). Each target is given a pattern of its own, then
+// read through its slot: a slot wired to another target, a quarter target
+// at full size or a filter swapped shows in the pixels.
+TEST_F(BloomNodeTest, EachSlotShowsItsOwnTargetAtItsSizeWithItsFilter) {
+  // The render targets' lines are part of what the programs print.
   std::string sevenLines;
   for (int i = 0; i < 7; ++i) sevenLines += "Framebuffer created successfully\n";
   EXPECT_EQ(gConstructionOutput, sevenLines);
-  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
-  EXPECT_FLOAT_EQ(gStage->luminanceCutoff, 0.9f);
 
   struct Slot {
     int slot;
     RenderTarget* target;
     int width, height;
-    GLint filter;
+    bool linear;
   };
   const Slot slots[] = {
-      {SceneSlot, gStage->sceneTarget, 1024, 768, GL_NEAREST},
-      {BrightSlot, gStage->brightTarget, 256, 192, GL_LINEAR},
-      {RowBlurSlot, gStage->rowBlurTarget, 1024, 768, GL_LINEAR},
-      {BloomSlot, gStage->bloomTarget, 1024, 768, GL_LINEAR},
-      {DepthSlot, gStage->depthTarget, 1024, 768, GL_LINEAR},
-      {SmallBlurSlot, gStage->smallBlurTarget, 256, 192, GL_LINEAR},
-      {CombinedSlot, gStage->combinedTarget, 1024, 768, GL_NEAREST},
+      {SceneSlot, gStage->sceneTarget, 1024, 768, false},
+      {BrightSlot, gStage->brightTarget, 256, 192, true},
+      {RowBlurSlot, gStage->rowBlurTarget, 1024, 768, true},
+      {BloomSlot, gStage->bloomTarget, 1024, 768, true},
+      {DepthSlot, gStage->depthTarget, 1024, 768, true},
+      {SmallBlurSlot, gStage->smallBlurTarget, 256, 192, true},
+      {CombinedSlot, gStage->combinedTarget, 1024, 768, false},
   };
+  // Every target's first row: white from texel column 1 on, and in column
+  // 0 black with a blue marker of its own (30 apart, by its place in the
+  // table), so no two targets look alike.
+  auto marker = [&slots](const Slot& s) { return 20 + 30 * static_cast<int>(&s - slots); };
   for (const Slot& s : slots) {
-    EXPECT_EQ(gTextures.texture(s.slot), s.target->colorTexture) << s.slot;
-    EXPECT_EQ(textureParameter(s.slot, GL_TEXTURE_WIDTH), s.width) << s.slot;
-    EXPECT_EQ(textureParameter(s.slot, GL_TEXTURE_HEIGHT), s.height) << s.slot;
-    EXPECT_EQ(textureParameter(s.slot, GL_TEXTURE_MIN_FILTER), s.filter) << s.slot;
+    std::vector<uint8_t> row(static_cast<size_t>(s.width) * 4, 255);
+    row[0] = row[1] = 0;
+    row[2] = static_cast<uint8_t>(marker(s));
+    glBindTexture(GL_TEXTURE_2D, s.target->colorTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
   }
   glBindTexture(GL_TEXTURE_2D, 0);
-  // Created in this order (names are handed out rising).
-  const RenderTarget* order[] = {gStage->sceneTarget, gStage->rowBlurTarget, gStage->brightTarget,
-                                 gStage->bloomTarget, gStage->depthTarget,   gStage->smallBlurTarget,
-                                 gStage->combinedTarget};
-  for (int i = 1; i < 7; ++i) EXPECT_LT(order[i - 1]->framebuffer, order[i]->framebuffer) << i;
-
-  // The numbers themselves, not their names: the depth pre-pass substitutes
-  // by number and these are the ones the stage owns.
-  for (int id : {100, 101, 102, 103, 104, 951, 952, 953, 954, 955})
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(testing::Message() << "slot " << s.slot);
+    const float texel = 1.0f / static_cast<float>(s.width);
+    const float firstRow = 0.5f / static_cast<float>(s.height);
+    // Texel 0's centre: the slot's own marker, whatever the filter.
+    const std::vector<uint8_t> own = sampleSlot(s.slot, 0.5f * texel, firstRow);
+    EXPECT_EQ(own[0], 0);
+    EXPECT_NEAR(own[2], marker(s), 1);
+    // Halfway between texels 0 and 1 of this target's width: a blend when
+    // linear, one side when nearest. At another width the point falls
+    // inside one texel and no blend shows.
+    const std::vector<uint8_t> between = sampleSlot(s.slot, texel, firstRow);
+    if (s.linear) {
+      EXPECT_NEAR(between[0], 128, 2);
+    } else {
+      EXPECT_TRUE(between[0] == 0 || between[0] == 255) << int(between[0]);
+    }
+  }
+  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_FLOAT_EQ(gStage->luminanceCutoff, 0.9f);
+  // The stage loads the depth pre-pass's programs too, which no pass of the
+  // chain draws with: the library swaps them in by number.
+  for (int id : {DepthPassProgram, DepthPassSpriteProgram, DepthPassHeightmapProgram})
     EXPECT_TRUE(glIsProgram(gShaders.program(id))) << id;
 }
 

@@ -1,7 +1,9 @@
 #include "runtime/DemoClock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "base/ShowEnd.h"
 #include "tests/support/ClockDriver.h"
 
 namespace {
@@ -127,13 +129,25 @@ TEST_F(DemoClockTest, SyncEventCarryingBeatBitCanMakeABar) {
   EXPECT_TRUE(clock.beatFlags & BeatFlagBar);
 }
 
-TEST_F(DemoClockTest, FpsIsSetOnThe31stAdvance) {
-  for (int i = 0; i < 30; ++i) step(20);
-  EXPECT_EQ(clock.fps, 0.0f);
-  step(20);
-  EXPECT_FLOAT_EQ(clock.fps, 31.0f / (31 * 0.02f));
-  EXPECT_EQ(clock.fpsFrames, 0);
-  EXPECT_EQ(clock.fpsTimer, 0.0f);
+// The rate is measured over windows of 31 advances on wall time: frames of
+// unequal length are summed, not one of them taken for all, the speed's
+// scaling of demo time is taken out again, and each window starts afresh.
+TEST_F(DemoClockTest, FpsIsMeasuredOverWindowsOf31AdvancesOfWallTime) {
+  clock.speed = 2.0f;
+  float wallSeconds = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    const uint32_t ms = 10 + static_cast<uint32_t>(i % 3) * 15;  // 10, 25, 40 ms
+    step(ms);
+    wallSeconds += ms * 0.001f;
+    ASSERT_EQ(clock.fps, 0.0f) << "set before the window is full, after " << i + 1;
+  }
+  step(40);
+  wallSeconds += 0.04f;
+  EXPECT_NEAR(clock.fps, 31.0f / wallSeconds, 1e-3f);
+  EXPECT_NEAR(clock.time, 2.0f * wallSeconds, 1e-4f) << "demo time runs at the speed";
+  // The second window knows nothing of the first.
+  for (int i = 0; i < 31; ++i) step(50);
+  EXPECT_NEAR(clock.fps, 20.0f, 1e-3f);
 }
 
 TEST_F(DemoClockTest, ExactlyEndTimeDoesNotEnd) {
@@ -149,6 +163,21 @@ TEST_F(DemoClockTest, FirstTimeAboveEndExitsWithZero) {
         step(20);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The capture finishes its files in its own end: the clock must reach it,
+// once, and only past the end.
+TEST_F(DemoClockTest, EndPassesThroughTheInstalledEnd) {
+  EXPECT_EXIT(
+      {
+        setShowEnd([] { _exit(7); });
+        clock.time = 179.0f;
+        step(1000);
+        if (clock.time != 180.0f) _exit(4);
+        step(20);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "runtime/MainLoop.h"
 
 #include <SDL/SDL.h>
+#include <unistd.h>
 
+#include "base/ShowEnd.h"
 #include "tests/support/GLTest.h"
 
 namespace {
@@ -70,6 +72,36 @@ TEST_F(MainLoopTest, EscapeAmongManyEventsEndsWithZero) {
 TEST_F(MainLoopTest, WindowCloseEndsWithZero) {
   EXPECT_EXIT(
       {
+        pushQuit();
+        drainEvents();
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Escape and a closed window end the show like its last frame does, through
+// the end a capture installs to finish its files; one that returns still
+// ends the process with 0.
+TEST_F(MainLoopTest, EscapeAndCloseEndThroughTheInstalledEnd) {
+  EXPECT_EXIT(
+      {
+        setShowEnd([] { _exit(7); });
+        pushKey(SDLK_ESCAPE);
+        drainEvents();
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(
+      {
+        setShowEnd([] { _exit(8); });
+        pushQuit();
+        drainEvents();
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(8), "");
+  EXPECT_EXIT(
+      {
+        setShowEnd([] {});
         pushQuit();
         drainEvents();
         _exit(3);

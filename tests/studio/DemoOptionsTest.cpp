@@ -86,6 +86,84 @@ TEST(DemoOptions, BadCommandLinesSayWhyInOneLine) {
   }
 }
 
+// Each of the studio's own options, alone or beside --window, is refused
+// with the one line that names them all; with --studio each is taken.
+TEST(DemoOptions, EveryStudioOptionNeedsTheStudio) {
+  const char* const message = "--from, --paused, --fullscreen, --overlay, --in, --out and --loop go with --studio";
+  const std::vector<std::vector<std::string>> studioOnly = {
+      {"--from", "10"}, {"--paused"}, {"--fullscreen"}, {"--overlay"}, {"--in", "20"}, {"--out", "30"}, {"--loop"}};
+  for (const std::vector<std::string>& option : studioOnly) {
+    SCOPED_TRACE(option[0]);
+    for (const char* before : {"", "--window"}) {
+      std::vector<std::string> args = option;
+      if (*before) args.insert(args.begin(), before);
+      DemoOptions o;
+      std::string error;
+      EXPECT_FALSE(parse(args, o, error));
+      EXPECT_EQ(error, message);
+    }
+    std::vector<std::string> args = option;
+    args.insert(args.begin(), "--studio");
+    DemoOptions o;
+    std::string error;
+    EXPECT_TRUE(parse(args, o, error)) << error;
+  }
+}
+
+// The studio starts itself again with demoArguments: whatever state it
+// writes must parse back to the very same options, times to the bit.
+TEST(DemoOptions, WrittenArgumentsParseBackToTheSameOptions) {
+  auto studio = [](auto change) {
+    DemoOptions o;
+    o.studio = true;
+    change(o);
+    return o;
+  };
+  const DemoOptions states[] = {
+      DemoOptions(),
+      studio([](DemoOptions&) {}),
+      studio([](DemoOptions& o) { o.from = 95.123456789012345; }),
+      studio([](DemoOptions& o) { o.from = 0.1 + 0.2; o.paused = true; }),
+      studio([](DemoOptions& o) { o.fullscreen = true; o.overlay = true; o.avOffsetMs = -40.000000000000007; }),
+      studio([](DemoOptions& o) { o.loopIn = 0.0; o.loopOut = 179.99999999999997; o.loop = true; }),
+      studio([](DemoOptions& o) { o.from = 1e-300; o.loopIn = 20.0; }),
+      [] {
+        DemoOptions o;
+        o.window = true;
+        o.avOffsetMs = 60000.0;
+        return o;
+      }(),
+  };
+  for (const DemoOptions& state : states) {
+    const std::vector<std::string> args = demoArguments(state);
+    std::string line;
+    for (const std::string& a : args) line += a + " ";
+    SCOPED_TRACE(line);
+    DemoOptions back;
+    std::string error;
+    ASSERT_TRUE(parse(args, back, error)) << error;
+    EXPECT_EQ(back.window, state.window);
+    EXPECT_EQ(back.studio, state.studio);
+    EXPECT_EQ(back.fullscreen, state.fullscreen);
+    EXPECT_EQ(back.from, state.from);
+    EXPECT_EQ(back.paused, state.paused);
+    EXPECT_EQ(back.avOffsetMs, state.avOffsetMs);
+    EXPECT_EQ(back.overlay, state.overlay);
+    EXPECT_EQ(back.loopIn, state.loopIn);
+    EXPECT_EQ(back.loopOut, state.loopOut);
+    EXPECT_EQ(back.loop, state.loop);
+  }
+  EXPECT_TRUE(demoArguments(DemoOptions()).empty()) << "the show itself takes no argument";
+}
+
+// The usage lists every option the parser takes, from the same rows.
+TEST(DemoOptions, TheUsageListsEveryOption) {
+  const std::string usage = demoUsage();
+  for (const char* name : {"--help, -h", "--version", "--window", "--studio", "--from S", "--paused", "--fullscreen", "--overlay",
+                           "--in S", "--out S", "--loop", "--av-offset MS"})
+    EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
+}
+
 TEST(DemoOptions, HelpWinsOverEverythingElse) {
   DemoOptions o;
   std::string error;
