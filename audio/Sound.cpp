@@ -118,3 +118,18 @@ Sound* Sound::decode(const std::string& path, std::string* whyNot) {
                       " (the file is cut short)";
   return sound;
 }
+
+Sound* Sound::decodeForShow(const std::string& path) {
+  std::string why;
+  Sound* sound = decode(path, &why);
+  if (!sound) {
+    fprintf(stderr, "Music off, the show runs silently: %s\n", why.c_str());
+    return nullptr;
+  }
+  if (!sound->cutShort.empty())
+    fprintf(stderr, "Music: \"%s\" %s; the rest of the show runs silently (re-encode or copy it again)\n",
+            path.c_str(), sound->cutShort.c_str());
+  if (sound->truncated)
+    fprintf(stderr, "Music: \"%s\" runs past %.0f s; only its start is played\n", path.c_str(), MaxMusicSeconds);
+  return sound;
+}

@@ -24,6 +24,10 @@ class Sound {
   // (missing, not a regular file, empty, not MPEG audio, no good frame at
   // all). A decode error after good audio keeps that audio (see cutShort).
   static Sound* decode(const std::string& path, std::string* whyNot);
+  // decode for the show, saying on stderr what a listener misses: nullptr
+  // after one line that the music is off and why; a file cut short or
+  // running past MaxMusicSeconds plays what it has, after its line.
+  static Sound* decodeForShow(const std::string& path);
 
   size_t frames() const { return samples.size() / MusicChannels; }
 

@@ -1,3 +1,6 @@
+// The desktop's device: SDL 1.2 audio. The browser build compiles
+// audio/SoundSystemWeb.cpp in its place (Web Audio).
+#ifndef __EMSCRIPTEN__
 #include "audio/SoundSystem.h"
 
 #include <SDL/SDL.h>
@@ -90,18 +93,7 @@ bool SoundSystem::init() {
 
 Sound* SoundSystem::createSound(const std::string& path) {
   if (!opened) return nullptr;
-  std::string why;
-  Sound* sound = Sound::decode(path, &why);
-  if (!sound) {
-    musicOff(why);
-    return nullptr;
-  }
-  if (!sound->cutShort.empty())
-    fprintf(stderr, "Music: \"%s\" %s; the rest of the show runs silently (re-encode or copy it again)\n",
-            path.c_str(), sound->cutShort.c_str());
-  if (sound->truncated)
-    fprintf(stderr, "Music: \"%s\" runs past %.0f s; only its start is played\n", path.c_str(), MaxMusicSeconds);
-  return sound;
+  return Sound::decodeForShow(path);
 }
 
 Channel* SoundSystem::playSound(Sound* sound) {
@@ -156,3 +148,5 @@ void SoundSystem::fill(void* self, unsigned char* stream, int length) {
   }
   channel->mix(reinterpret_cast<int16_t*>(stream), frames);
 }
+
+#endif  // __EMSCRIPTEN__

@@ -4,8 +4,11 @@
 // starts), update (every frame), Channel::setFrequency (every frame). The
 // live demo's studio also pauses it and resumes it at a chosen sample.
 // It never fails the show: no device or bad music prints one line to stderr
-// saying the music is off and why, and every later call does nothing. It does
-// not follow or report the playback position: demo time is the clock's alone.
+// saying the music is off and why, and every later call does nothing. On the
+// desktop it does not follow or report the playback position: demo time is
+// the clock's alone. In the browser (audio/SoundSystemWeb.cpp, Web Audio in
+// place of SDL's device) the clock follows the music instead, through
+// heardMusicTicks below.
 #pragma once
 
 #include <atomic>
@@ -62,3 +65,14 @@ class SoundSystem {
   // Written by the main thread before unpausing, read by the callback.
   std::atomic<Channel*> playingChannel{nullptr};
 };
+
+#ifdef __EMSCRIPTEN__
+// The browser build's tick source for the DemoClock (gClock->ticks =
+// heardMusicTicks): milliseconds that follow the music as it reaches the
+// listener, that is the audio context's clock less its output latency.
+// While the music plays, the count stands still until the sample the clock
+// started at (or resumed at) is heard, then runs with the heard sample;
+// before, between and after it (no sound, paused, ended, a suspended
+// context) it runs with the wall clock, never backwards.
+uint32_t heardMusicTicks();
+#endif

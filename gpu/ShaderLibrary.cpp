@@ -12,6 +12,7 @@
 
 #include "base/DataFile.h"
 #include "gpu/UniformValue.h"
+#include "gpu/WebShaderPrelude.h"
 #include "scene/LightTable.h"
 
 // A static object: its constructor runs before main and before any context,
@@ -340,6 +341,9 @@ unsigned ShaderLibrary::buildProgram(int id, const std::string& vertexFile, cons
   for (int s = 0; s < 2; ++s) {
     stages[s] = expandFile(*names[s], defines, !fatal);
     if (!stages[s].error.empty()) return fail(stages[s].error, stages[s].error);
+#ifdef __EMSCRIPTEN__
+    stages[s].text = withWebPrelude(stages[s].text, s == 0 ? ShaderStage::Vertex : ShaderStage::Fragment);
+#endif
     const GLchar* source = stages[s].text.c_str();
     const GLint length = static_cast<GLint>(stages[s].text.size());
     glShaderSource(shaders[s], 1, &source, &length);

@@ -5,6 +5,10 @@
 
 #include "gpu/OverlayProjection.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 void (*gLoadingBarObserver)(float fraction, bool swapped) = nullptr;
 
 namespace {
@@ -49,5 +53,15 @@ void drawLoadingBar(float fraction) {
     glDisable(GL_RASTERIZER_DISCARD);
   else
     SDL_GL_SwapBuffers();
+#ifdef __EMSCRIPTEN__
+  // A page shows nothing until the browser has the thread back: the start-up
+  // hands it over (the web build's Asyncify) once a display frame's time
+  // has passed, so the bar moves without a thousand waits for the screen.
+  static double lastShown = 0.0;
+  if (!gHidden && emscripten_get_now() - lastShown > 16.0) {
+    emscripten_sleep(0);
+    lastShown = emscripten_get_now();
+  }
+#endif
   if (gLoadingBarObserver) gLoadingBarObserver(fraction, true);
 }

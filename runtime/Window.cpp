@@ -1,7 +1,6 @@
 #include "runtime/Window.h"
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -243,23 +242,6 @@ void initVideo(bool fullscreen) {
   watchWindow();
   // In a window the pointer is the viewer's, to move it away or close it.
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
-}
-
-void initGLState() {
-  glViewport(0, 0, WindowWidth, WindowHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  // The aspect is the single-precision 4/3 widened to double (1.3333333730697632),
-  // not the double quotient: projections must match to the last bit.
-  gluPerspective(60.0, static_cast<double>(4.0f / 3.0f), 0.01, 1000.0);
-  glMatrixMode(GL_MODELVIEW);
-  glClearColor(0, 0, 0, 0);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 void initGlew() {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "gpu/ShaderLibrary.h"
+#include "gpu/WebShaderPrelude.h"
 #include "runtime/ShaderFacts.h"
 #include "tests/shaders/ShaderHarness.h"
 #include "tests/support/Files.h"
@@ -33,6 +34,39 @@ TEST(Glslang, EveryShaderStageCompilesAsDesktopGlslOfItsVersion) {
     EXPECT_TRUE(r.exited && r.exitCode == 0) << f.name << " (expanded in " << expanded << "):\n" << r.out << r.err;
     if (r.exited && r.exitCode == 0) std::remove(expanded.c_str());
   }
+}
+
+// The web build compiles the same sources as GLSL ES 3.00 behind the
+// prelude: every program's two stages, as the browser gets them, must
+// compile and link there (a varying one stage lacks, a 1.10 word the prelude
+// does not map, an ES rule such as no implicit int-to-float all fail here).
+TEST(Glslang, EveryProgramCompilesAndLinksAsGlslEs300BehindTheWebPrelude) {
+  defineShaderFacts();
+  for (const ProgramFiles& p : demoPrograms()) {
+    const std::string base = std::string(BUILD_DIR) + "/glslang-es-" + std::to_string(p.id);
+    const std::string vertex = base + ".vert", fragment = base + ".frag";
+    std::ofstream(vertex) << withWebPrelude(gShaders.expandedSource(p.vertexFile), ShaderStage::Vertex);
+    std::ofstream(fragment) << withWebPrelude(gShaders.expandedSource(p.fragmentFile), ShaderStage::Fragment);
+    ProcessResult r = runProcess({"/usr/bin/glslangValidator", "-l", vertex, fragment});
+    EXPECT_TRUE(r.exited && r.exitCode == 0)
+        << p.vertexFile << " + " << p.fragmentFile << " (in " << base << ".*):\n" << r.out << r.err;
+    EXPECT_NE(readFile(vertex).rfind("#version 300 es\n", 0), std::string::npos) << "the prelude must come first";
+    if (r.exited && r.exitCode == 0) {
+      std::remove(vertex.c_str());
+      std::remove(fragment.c_str());
+    }
+  }
+}
+
+// Without the prelude the same sources are no GLSL ES at all: the check
+// above sees what the prelude does.
+TEST(Glslang, TheWebPreludeIsWhatMakesThemGlslEs) {
+  const std::string path = std::string(BUILD_DIR) + "/glslang-es-bare.frag";
+  std::ofstream(path) << "#version 300 es\n" << gShaders.expandedSource("simple.frag").substr(13);
+  ProcessResult r = runProcess({"/usr/bin/glslangValidator", path});
+  EXPECT_TRUE(r.exited);
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  std::remove(path.c_str());
 }
 
 // The check above is only worth something if the validator really rejects
