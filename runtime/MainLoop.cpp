@@ -6,6 +6,7 @@
 #include "base/ShowEnd.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
+#include "runtime/Window.h"
 
 void drainEvents() {
   SDL_Event event;
@@ -35,6 +36,9 @@ void advanceFrameWithoutPixels() {
 }
 
 void renderFrame() {
+  // The SDLs do not say when another client destroys the window; the
+  // classic one would draw on into nothing.
+  checkWindow();
   // sdl12-compat's swap binds its own window framebuffer again whatever was
   // bound, and the capture draws into one of its own: bind the recorded one.
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());
