@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,11 @@ inline bool parseNumber(const char* text, double& out) {
   out = strtod(text, &end);
   // + 0.0 turns -0 into 0, which would otherwise print as "-0" in names.
   out += 0.0;
-  return errno == 0 && *end == '\0' && std::isfinite(out);
+  // strtod flags an underflow (1e-320, 1e-400) as a range error too, but
+  // the tiny value it gives back, or 0, is the number written: only an
+  // overflow is out of range, and isfinite catches that.
+  const bool tiny = errno == ERANGE && std::fabs(out) <= DBL_MIN;
+  return (errno == 0 || tiny) && end != text && *end == '\0' && std::isfinite(out);
 }
 
 // The shortest-safe text of a double that parseNumber reads back as the very

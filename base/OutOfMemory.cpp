@@ -62,3 +62,9 @@ int rasteriserThreadsWithin(int wanted) {
   const long long fit = mb > base ? (mb - base) / perThread : 0;
   return fit < wanted ? static_cast<int>(fit) : wanted;
 }
+
+long addressSpaceLimitMb() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<long>(limit.rlim_cur >> 20);
+}

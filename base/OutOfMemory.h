@@ -21,3 +21,8 @@ void reportOutOfMemoryInOneLine(const char* program);
 // state); measured under ulimit -v, none fit in 500 MB, two need 900 MB and
 // the 15 of a 15-core machine more than 2.5 GB.
 int rasteriserThreadsWithin(int wanted);
+
+// The address-space limit (ulimit -v) in MB, 0 when there is none: a GL
+// driver that fails below about 600 MB says so in words of its own, which
+// the lines that report it complete with this.
+long addressSpaceLimitMb();

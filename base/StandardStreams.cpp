@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 void secureStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1) continue;
@@ -15,4 +18,14 @@ void secureStandardStreams() {
     }
   }
   signal(SIGPIPE, SIG_IGN);
+}
+
+bool writeStandardOutput(const char* text) {
+  errno = 0;
+  const bool written = fputs(text, stdout) >= 0;
+  const bool flushed = fflush(stdout) == 0;
+  if (written && flushed && !ferror(stdout)) return true;
+  // stdio may fail without setting errno (a short write it gave up on).
+  if (errno == 0) errno = EIO;
+  return false;
 }

@@ -11,3 +11,9 @@
 // `| true`) turns the last flush into a failed write instead of killing a
 // run whose work is done. Call it first in main.
 void secureStandardStreams();
+
+// Writes `text` to standard output and flushes it. False, with errno set,
+// when it did not all arrive (/dev/full, a full disk, a reader gone): for
+// output that is the whole of a run's work, such as --help, that is a
+// failure to say, not a success.
+bool writeStandardOutput(const char* text);

@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
-#include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -66,16 +65,6 @@ void installInterruptHandlers() {
   sigaction(SIGQUIT, &action, nullptr);
 }
 
-// A job whose parent was killed outright loses its X server too (the
-// server ends with the parent), most often before it has seen the SIGTERM
-// its parent's end sends. The engine's handler ends the process at once;
-// the parts must go first, since nobody will join them.
-XIOErrorHandler gEngineLostDisplay = nullptr;
-int onJobLostDisplay(Display* display) {
-  if (gOutputs.progressFd >= 0 && getppid() != gParent) removeWorkFolder(gOutputs.workFolder);
-  return gEngineLostDisplay ? gEngineLostDisplay(display) : 0;
-}
-
 // The name the user gave, not the one in the work folder.
 const std::string& shownVideo() {
   return gOutputs.finalVideoFile.empty() ? gOutputs.videoFile : gOutputs.finalVideoFile;
@@ -127,6 +116,18 @@ void reportProgress() {
   if (gOutputs.progressFd < 0)
     reportWritten(gWritten, gInterrupted, gLastTime, shownVideo(), gOutputs.pngDir, gOutputs.quiet);
   exit(status);
+}
+
+// The engine ends a run whose display went wrong (the window destroyed, a
+// request refused, the connection lost) with quick_exit, past
+// finishCapture: nothing is finished then, and the work folder goes with
+// what ffmpeg was writing (it stops at the end of its pipe). So does a job
+// whose parent was killed outright: its X server ends with the parent, most
+// often before the job has seen the SIGTERM its parent's end sends, and
+// nobody will join its part.
+void abandonCapture() {
+  const bool orphan = gOutputs.progressFd >= 0 && getppid() != gParent;
+  if (gOutputs.ownsWorkFolder || orphan) removeWorkFolder(gOutputs.workFolder);
 }
 
 // The show's end in place of exit(0): the frames it cut short are counted.
@@ -192,6 +193,7 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   gParent = getppid();
 
   installInterruptHandlers();
+  at_quick_exit(abandonCapture);
   setLoadingBarHidden(true);
   // The music goes into the video, not to a device; the warm-up follows
   // below, into the capture's own framebuffer.
@@ -199,7 +201,6 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   start.playMusic = false;
   start.warmUp = false;
   startProduction(start);
-  gEngineLostDisplay = XSetIOErrorHandler(onJobLostDisplay);
   // Frames are read from a surface of the capture's own, not the window:
   // their bytes must not depend on the SDL or the X visual underneath.
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);

@@ -199,6 +199,7 @@ OptionTable captureOptionTable(CaptureOptions& o, std::string& everyText) {
           checked("--segment", "K/N", "render part K of N of the work, as --jobs N splits it, in this one process",
                   "takes K/N, part K of N from 1/N to N/N",
                   [&o](const char* value) { return parseSegment(value, o.part, o.parts); }),
+          switchOption("--no-music", o.noMusic, "a video without sound (without it, music that cannot be read fails)"),
           join,
           noSeek,
           switchOption("--warm-up", o.warmUp, "run the demo's shader warm-up before the first frame"),
@@ -222,11 +223,11 @@ std::string captureUsage() {
   CaptureOptions unusedOptions;
   std::string unusedText;
   return "usage: afterglow-capture [--fps F] [--from S] [--to S] [--png DIR] [--video FILE.mp4|FILE.mkv] [--size WxH]\n"
-         "                    [--crf N] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
+         "                    [--crf N] [--no-music] [--jobs N] [--no-seek] [--warm-up] [--quiet]\n"
          "       afterglow-capture [--fps F] --at T,T,... --png DIR [--size WxH] [--jobs N] [--no-seek] [--quiet]\n"
          "       afterglow-capture [--fps F] --sheet FILE.png [--every S] [--jobs N] [--quiet]\n"
          "       afterglow-capture ... --segment K/N (--video PART.mp4|PART.mkv | --png DIR)\n"
-         "       afterglow-capture --join PART... --video FILE [--quiet]\n"
+         "       afterglow-capture --join PART... --video FILE [--no-music] [--quiet]\n"
          "       afterglow-capture --help | --version\n"
          "  Renders the production on a virtual clock: any moment at any rate, and the same command always\n"
          "  gives the same bytes. Frames before the first written one are advanced without pixels.\n" +
@@ -266,10 +267,14 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& o, std::string& 
             "and --join";
     return false;
   }
+  if (o.noMusic && o.videoFile.empty()) {
+    error = "--no-music goes with --video (stills and frames have no sound)";
+    return false;
+  }
   if (!o.joinParts.empty()) {
     if (o.videoFile.empty() || !o.pngDir.empty() || !o.sheetFile.empty() || !o.at.empty() || spanGiven ||
         o.parts > 0 || sizeGiven || crfGiven || o.jobs > 0 || everyGiven || fpsGiven || !o.seek) {
-      error = "--join PART... takes only --video FILE (and --quiet): the parts say how they were made";
+      error = "--join PART... takes only --video FILE (and --quiet, --no-music): the parts say how they were made";
       return false;
     }
     if (!o.container) {

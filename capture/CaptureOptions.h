@@ -31,6 +31,9 @@ struct CaptureOptions {
   double every = 6.0;
   // Nothing on success: no progress, no summary, no render-target lines.
   bool quiet = false;
+  // --no-music: a video without sound. Without it a video needs the music:
+  // one the demo cannot play fails the capture instead of making it silent.
+  bool noMusic = false;
   bool help = false;   // --help: the usage on stdout, nothing else
   bool version = false;  // --version: the name and version on stdout, nothing else
   // The frames written (--size): 1024x768 as drawn, or the picture between

@@ -63,7 +63,7 @@ bool startMusicEncode(const Sound& music, double audioStart, long frames, double
   return started;
 }
 
-bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error) {
+bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error, const volatile sig_atomic_t* stop) {
   if (encode.pid <= 0) return true;
   if (cancel) {
     // Its own process group keeps a Ctrl-C from it: ended here instead, and
@@ -75,7 +75,7 @@ bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error) {
     encode.log = -1;
     return true;
   }
-  const std::string why = finishFfmpeg(encode.pid, encode.log);
+  const std::string why = finishFfmpeg(encode.pid, encode.log, stop);
   encode.pid = -1;
   encode.log = -1;
   if (!why.empty()) error = "encoding the music: " + why;
@@ -84,7 +84,7 @@ bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error) {
 
 bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile,
                     const Container& container, double audioStart, const Sound* music, MusicEncode* early,
-                    const std::string& workDir, std::string& error) {
+                    const std::string& workDir, std::string& error, const volatile sig_atomic_t* stop) {
   const std::string list = workDir + "/segments.txt";
   long frames = 0;
   {
@@ -121,7 +121,7 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
       if (!startMusicEncode(*music, audioStart, frames, fps, container, workDir, now, error)) return false;
       encoded = &now;
     }
-    if (!finishMusicEncode(*encoded, false, error)) return false;
+    if (!finishMusicEncode(*encoded, false, error, stop)) return false;
     args.insert(args.end(), {"-i", ffmpegFile(encoded->file), "-map", "0:v", "-map", "1:a", "-c:a", "copy"});
   } else {
     if (early) finishMusicEncode(*early, true, error);
@@ -132,7 +132,7 @@ bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::
   const std::vector<std::string> fileArgs = fileArguments(container);
   args.insert(args.end(), fileArgs.begin(), fileArgs.end());
   args.push_back(ffmpegFile(joined));
-  if (!runFfmpeg(args, error)) {
+  if (!runFfmpeg(args, error, stop)) {
     error = "joining the parts of " + videoFile + ": " + error;
     return false;
   }

@@ -53,9 +53,11 @@ struct MusicEncode {
 bool startMusicEncode(const Sound& music, double audioStart, long frames, double fps, const Container& container,
                       const std::string& workDir, MusicEncode& encode, std::string& error);
 // Waits for a started encode; `cancel` ends it first (its file is then
-// useless). False with the reason when it failed. Does nothing, true, for
-// one never started or already finished.
-bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error);
+// useless), and so does `stop` once set (waitForExit). False with the reason
+// when it failed. Does nothing, true, for one never started or already
+// finished.
+bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error,
+                       const volatile sig_atomic_t* stop = nullptr);
 
 // The parts joined without re-encoding into `videoFile` (in `container`, the
 // parts' own) at `fps`, the music
@@ -64,10 +66,11 @@ bool finishMusicEncode(MusicEncode& encode, bool cancel, std::string& error);
 // complete. The parts' own sound and tags are left out. `early`, unless
 // null, is a music encode started before the parts were made: used when it
 // covers the parts exactly (a capture stopped early encodes its shorter
-// span here), and finished either way.
+// span here), and finished either way. `stop`, unless null, ends the join
+// part-way once set: its ffmpeg is killed, false comes back.
 bool joinVideoParts(const std::vector<VideoPart>& parts, double fps, const std::string& videoFile,
                     const Container& container, double audioStart, const Sound* music, MusicEncode* early,
-                    const std::string& workDir, std::string& error);
+                    const std::string& workDir, std::string& error, const volatile sig_atomic_t* stop = nullptr);
 
 // The segments' videos [0, count) of the jobs joined (joinVideoParts), the
 // music from the span's first frame.

@@ -1,11 +1,13 @@
 #include "capture/MusicTrack.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +33,20 @@ bool writeAll(int fd, const void* data, size_t bytes) {
     bytes -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// Why the slice could not be made. The in-memory file counts against the
+// file-size limit like any file: under ulimit -f its writes fail with EFBIG
+// (SIGXFSZ is ignored), which is that limit, not a shortage of memory.
+std::string sliceError(off_t bytes) {
+  struct rlimit limit;
+  if (errno == EFBIG && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    char text[160];
+    snprintf(text, sizeof text, "the music (%.1f MB) is more than the file-size limit (ulimit -f) of %.1f MB allows",
+             bytes / 1e6, static_cast<double>(limit.rlim_cur) / 1e6);
+    return std::string(text) + ": raise the limit, or give --no-music";
+  }
+  return std::string("cannot make room for the music: ") + strerror(errno);
 }
 
 }  // namespace
@@ -61,7 +77,7 @@ int musicSlice(const Sound& sound, int64_t first, int64_t count, std::string& er
   const off_t bytes = static_cast<off_t>(count) * MusicChannels * static_cast<off_t>(sizeof(int16_t));
   if (ok) ok = ftruncate(fd, bytes) == 0 && lseek(fd, 0, SEEK_SET) == 0;
   if (!ok) {
-    error = std::string("cannot make room for the music: ") + strerror(errno);
+    error = sliceError(bytes);
     close(fd);
     return -1;
   }

@@ -1,9 +1,16 @@
 #include "capture/SegmentJoin.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "base/FrameGrid.h"
@@ -30,18 +37,63 @@ std::string rate(double fps) {
   return text;
 }
 
-// What ffprobe says of one file: its tag, its picture size and the pictures
-// it holds, counted (a part cut short still claims its whole length).
-bool probePart(const std::string& file, SegmentPart& part, std::string& error) {
-  std::string out;
-  if (!runFfprobe({"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-                   "stream=nb_read_packets:format_tags=comment", "-of", "default=noprint_wrappers=1",
-                   ffmpegFile(file)},
-                  out, error)) {
-    error = "cannot read " + file + ": " + error;
+// The signal that stops the join, 0 until one comes.
+volatile sig_atomic_t gStop = 0;
+void onStop(int sig) { gStop = sig; }
+
+const char* signalName(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "SIGQUIT";
+  }
+}
+
+// The first descriptor a part may take: the children get 0 to 3 (stdin,
+// stdout, stderr, the music) put in place, which must not cover a part.
+const int FirstPartFd = 10;
+
+// The part opened for good: a regular file (a FIFO would block the open,
+// a folder reads as nothing), held under a number every child of the join
+// inherits (no close-on-exec), and read by name as /proc/self/fd/N, which
+// opens that same file again whatever its name now leads to. So the file
+// checked is the file joined, and a name ffconcat cannot hold (a line
+// break in it) never reaches ffmpeg.
+bool openPart(const std::string& file, SegmentPart& part, struct stat& info, std::string& error) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + file + ": " + strerror(errno);
+    return false;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    error = "cannot read " + file + ": it is not a regular file";
+    return false;
+  }
+  const int held = fcntl(fd, F_DUPFD, FirstPartFd);
+  const int why = errno;
+  close(fd);
+  if (held < 0) {
+    error = "cannot keep " + file + " open: " + strerror(why);
     return false;
   }
   part.file = file;
+  part.opened = "/proc/self/fd/" + std::to_string(held);
+  return true;
+}
+
+// What ffprobe says of one file: its tag, its picture size and the pictures
+// it holds, counted (a part cut short still claims its whole length).
+bool probePart(SegmentPart& part, std::string& error) {
+  std::string out;
+  if (!runFfprobe({"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+                   "stream=nb_read_packets:format_tags=comment", "-of", "default=noprint_wrappers=1",
+                   ffmpegFile(part.opened)},
+                  out, error, &gStop)) {
+    error = "cannot read " + part.file + ": " + error;
+    return false;
+  }
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("nb_read_packets=", 0) == 0) part.frames = atol(line.c_str() + 16);
@@ -134,39 +186,63 @@ bool checkSegmentParts(std::vector<SegmentPart>& parts, const Container& contain
   return true;
 }
 
-int joinSegments(const CaptureOptions& o, const Sound* music) {
+int joinSegments(const CaptureOptions& o, const std::function<const Sound*()>& loadMusic) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = onStop;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait or read under way returns, and the join stops.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+
+  std::string workDir;
+  auto fail = [&](const std::string& message) {
+    removeWorkFolder(workDir);
+    if (gStop) {
+      struct stat info;
+      const bool there = lstat(o.videoFile.c_str(), &info) == 0;
+      fprintf(stderr, "afterglow-capture: stopped by %s: the parts were not joined, %s\n", signalName(gStop),
+              there ? (o.videoFile + " is as it was").c_str() : "nothing was written");
+      return 130;
+    }
+    fprintf(stderr, "afterglow-capture: %s\n", message.c_str());
+    return 1;
+  };
+
   std::vector<SegmentPart> parts(o.joinParts.size());
   std::string error;
-  for (size_t k = 0; k < parts.size(); ++k)
-    if (!probePart(o.joinParts[k], parts[k], error)) {
-      fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
-      return 1;
-    }
-  if (!checkSegmentParts(parts, *o.container, error)) {
-    fprintf(stderr, "afterglow-capture: cannot join: %s\n", error.c_str());
-    return 1;
+  struct stat output;
+  const bool outputThere = stat(o.videoFile.c_str(), &output) == 0;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    struct stat info;
+    if (!openPart(o.joinParts[k], parts[k], info, error)) return fail(error);
+    // The joined file is renamed over the output: were that a part, or a
+    // link to one, the part would be gone and the next join without it.
+    if (outputThere && info.st_dev == output.st_dev && info.st_ino == output.st_ino)
+      return fail("cannot join into " + o.videoFile + ": it is the part " + parts[k].file +
+                  (o.videoFile == parts[k].file ? "" : " (the same file by a link)") +
+                  "; write the joined file to another name");
   }
+  for (SegmentPart& part : parts)
+    if (gStop || !probePart(part, error)) return fail(error);
+  if (!checkSegmentParts(parts, *o.container, error)) return fail("cannot join: " + error);
+  const Sound* music = loadMusic();
+  if (gStop) return fail("");
   // The capture's own work folder beside the final file: the joined file is
   // renamed into place, and a live capture into the same file is refused.
-  const std::string workDir = createWorkFolder(o.videoFile, error);
-  if (workDir.empty()) {
-    fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
-    return 1;
-  }
+  workDir = createWorkFolder(o.videoFile, error);
+  if (workDir.empty()) return fail(error);
   std::vector<VideoPart> videos;
   long total = 0;
   for (const SegmentPart& p : parts) {
-    videos.push_back(VideoPart{p.file, p.frames});
+    videos.push_back(VideoPart{p.opened, p.frames});
     total += p.frames;
   }
   const double start = clockTimesOnGrid(parts[0].fps)[parts[0].spanFirst];
-  const bool joined =
-      joinVideoParts(videos, parts[0].fps, o.videoFile, *o.container, start, music, nullptr, workDir, error);
+  // Once joined, the file is in place: a stop that comes after that is too
+  // late to change anything, and the run says what it wrote.
+  if (!joinVideoParts(videos, parts[0].fps, o.videoFile, *o.container, start, music, nullptr, workDir, error, &gStop))
+    return fail(error);
   removeWorkFolder(workDir);
-  if (!joined) {
-    fprintf(stderr, "afterglow-capture: %s\n", error.c_str());
-    return 1;
-  }
   reportWritten(total, false, 0.0, o.videoFile, "", o.quiet);
   return 0;
 }

@@ -6,10 +6,15 @@
 // The check refuses, in one line naming the parts: a file that is no part,
 // a part stopped before its last frame, parts of another fps, size, quality
 // or span, two parts holding the same frames, and frames no part holds.
+// Each part is opened once, before it is looked at, and checked and joined
+// through that descriptor: a part renamed or replaced while the join runs
+// is still the file checked. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) ends
+// the join at once, its ffmpeg with it, and leaves what was at the output.
 // It does not render (CaptureJob does) or encode the pictures again.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +25,8 @@ class Sound;
 
 // What a part says about itself, and the frames its file holds.
 struct SegmentPart {
-  std::string file;
+  std::string file;     // as the user named it, for the messages
+  std::string opened;   // what ffprobe and ffmpeg read: the descriptor held
   bool tagged = false;  // it carries a part's tag at all
   int part = 0;         // K of N
   int parts = 0;
@@ -46,6 +52,7 @@ bool parseSegmentTag(const std::string& tag, SegmentPart& into);
 // joined file's.
 bool checkSegmentParts(std::vector<SegmentPart>& parts, const Container& container, std::string& error);
 
-// The --join command: the exit status (0 joined, 1 refused or failed, with
-// its line printed).
-int joinSegments(const CaptureOptions& options, const Sound* music);
+// The --join command: the exit status (0 joined, 1 refused or failed, 130
+// stopped, with its line printed). `music` decodes the music (null: none),
+// called once the parts are known to fit.
+int joinSegments(const CaptureOptions& options, const std::function<const Sound*()>& music);

@@ -1,6 +1,7 @@
 #include "capture/Subprocess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -142,12 +143,24 @@ bool spawnProcess(const SpawnRequest& request, pid_t& pid, std::string& error) {
   return true;
 }
 
-int waitForExit(pid_t pid) {
+int waitForExit(pid_t pid, const volatile sig_atomic_t* stop) {
   int status = 0;
   pid_t r;
-  while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  if (!stop) {
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    return r == pid ? status : -1;
   }
-  return r == pid ? status : -1;
+  // Polled, not blocking: a stop that lands between the look at the flag
+  // and a blocking wait would otherwise wait for the child's own end.
+  bool killed = false;
+  for (;;) {
+    if (*stop && !killed) killed = kill(pid, SIGKILL) == 0;
+    r = waitpid(pid, &status, killed ? 0 : WNOHANG);
+    if (r == pid) return status;
+    if (r < 0 && errno != EINTR) return -1;
+    if (r == 0) poll(nullptr, 0, 20);
+  }
 }
 
 bool hasExited(pid_t pid, int& status) {

@@ -9,6 +9,7 @@
 // everything it needs (argv, environment, the program's path) is built first.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -54,8 +55,10 @@ struct SpawnRequest {
 bool spawnProcess(const SpawnRequest& request, pid_t& pid, std::string& error);
 
 // Waits for the child's end through interrupted waits; its wait status
-// (W* macros), or -1 when there is no such child.
-int waitForExit(pid_t pid);
+// (W* macros), or -1 when there is no such child. Once `stop` (unless null)
+// is set, by a signal handler that does not restart calls, the child is
+// killed (SIGKILL) and reaped: a stop must not wait for work thrown away.
+int waitForExit(pid_t pid, const volatile sig_atomic_t* stop = nullptr);
 
 // Without blocking: true with its wait status once the child has ended (or
 // cannot be waited for: then the status is -1).

@@ -53,9 +53,13 @@ int openFfmpegLog() {
 
 }  // namespace
 
-std::string finishFfmpeg(pid_t pid, int log) {
-  const int status = waitForExit(pid);
+std::string finishFfmpeg(pid_t pid, int log, const volatile sig_atomic_t* stop) {
+  const int status = waitForExit(pid, stop);
   bool said = false;
+  if (log >= 0 && stop && *stop) {
+    ::close(log);
+    return "stopped";
+  }
   if (log >= 0) {
     char buffer[4096];
     ssize_t n;
@@ -169,11 +173,11 @@ bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& 
   return true;
 }
 
-bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error) {
+bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error, const volatile sig_atomic_t* stop) {
   pid_t pid = -1;
   int log = -1;
   if (!startFfmpeg(arguments, -1, pid, log, error)) return false;
-  error = finishFfmpeg(pid, log);
+  error = finishFfmpeg(pid, log, stop);
   return error.empty();
 }
 
@@ -193,7 +197,8 @@ bool ffmpegAvailable(std::string& error) {
   return false;
 }
 
-bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error) {
+bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error,
+                const volatile sig_atomic_t* stop) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     error = std::string("cannot create a pipe to ffprobe: ") + strerror(errno);
@@ -216,12 +221,16 @@ bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std
   char buffer[4096];
   for (;;) {
     ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR && !(stop && *stop)) continue;
     if (n <= 0) break;
     out.append(buffer, static_cast<size_t>(n));
   }
   ::close(fds[0]);
-  const int status = waitForExit(pid);
+  const int status = waitForExit(pid, stop);
+  if (stop && *stop) {
+    error = "stopped";
+    return false;
+  }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   error = "ffprobe failed (its message is above)";
   return false;

@@ -5,6 +5,7 @@
 // It does not run a shell: every argument goes to ffmpeg as it is.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -27,7 +28,10 @@ bool ffmpegAvailable(std::string& error);
 // Runs ffmpeg with these arguments (after the program name) to its end, in a
 // process group of its own so that a Ctrl-C meant for the capture does not
 // cut it short. True when it exited with status 0 and reported no error.
-bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error);
+// Once `stop` (unless null) is set, ffmpeg is killed instead (waitForExit)
+// and nothing it said is passed on.
+bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error,
+               const volatile sig_atomic_t* stop = nullptr);
 
 // runFfmpeg in two halves, for an ffmpeg that works beside the caller:
 // startFfmpeg spawns it (pid and its hidden log come back; musicFd and
@@ -37,10 +41,12 @@ bool runFfmpeg(const std::vector<std::string>& arguments, std::string& error);
 // else how it ended.
 bool startFfmpeg(const std::vector<std::string>& arguments, int musicFd, pid_t& pid, int& log, std::string& error,
                  int stdinFd = -1);
-std::string finishFfmpeg(pid_t pid, int log);
+std::string finishFfmpeg(pid_t pid, int log, const volatile sig_atomic_t* stop = nullptr);
 // Runs ffprobe with these arguments to its end and hands back what it wrote
-// on stdout. False with the reason when it cannot start or fails.
-bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error);
+// on stdout. False with the reason when it cannot start or fails, or once
+// `stop` (unless null) is set: it is killed then.
+bool runFfprobe(const std::vector<std::string>& arguments, std::string& out, std::string& error,
+                const volatile sig_atomic_t* stop = nullptr);
 
 class VideoPipe {
  public:

@@ -86,23 +86,22 @@ void checkOutputFolder(const std::string& folder) {
   checkNameLength(folder + "/" + CapturePlan::frameName(0), folder);
 }
 
-// The demo's own decoder decides, as it does for the show: music it would
-// not play is not muxed either, and the video is made without sound. Read
-// once, here: the video carries these samples even if the file is moved or
-// rebuilt while the frames render.
-const Sound* musicForVideo() {
+// The demo's own decoder decides, as it does for the show. A video carries
+// the music: music it would not play fails the capture, before any frame,
+// unless --no-music asks for a video without sound. Read once, here: the
+// video carries these samples even if the file is moved or rebuilt while
+// the frames render.
+const Sound* musicForVideo(const CaptureOptions& options) {
+  if (options.noMusic) return nullptr;
   std::string why;
   Sound* sound = Sound::decode(MusicFile, &why);
-  if (!sound) {
-    fprintf(stderr, "afterglow-capture: music off, the video has no sound: %s\n", why.c_str());
-    return nullptr;
-  }
+  if (!sound)
+    fail("no music for " + options.videoFile + ": " + why + " (--no-music makes the video without sound)");
   if (!sound->cutShort.empty())
     fprintf(stderr, "afterglow-capture: \"%s\" %s; the video is silent from there on, as the show is\n", MusicFile,
             sound->cutShort.c_str());
   return sound;
 }
-
 
 }  // namespace
 
@@ -121,8 +120,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    fputs(usage.c_str(), stdout);
-    return 0;
+    if (writeStandardOutput(usage.c_str())) return 0;
+    fprintf(stderr, "%s: cannot write the usage to standard output: %s\n", name.c_str(), strerror(errno));
+    return 1;
   }
   if (options.version) {
     printf("%s %s\n", name.c_str(), AFTERGLOW_VERSION);
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   if (!findShowData(options.job >= 0, error)) fail(error);
   if (!options.joinParts.empty()) {
     checkOutputFile(options.videoFile);
-    return joinSegments(options, musicForVideo());
+    return joinSegments(options, [&options] { return musicForVideo(options); });
   }
   const bool jobsGiven = options.jobs > 0;
   const int jobs = options.parts > 0 ? 1 : jobsGiven ? options.jobs : defaultJobCount(usableCores());
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     if (!ffmpegAvailable(error)) fail(error);
   }
   if (!options.sheetFile.empty()) checkOutputFile(options.sheetFile);
-  const Sound* music = options.videoFile.empty() ? nullptr : musicForVideo();
+  const Sound* music = options.videoFile.empty() ? nullptr : musicForVideo(options);
 
   if (plan.segments.size() == 1 && options.sheetFile.empty()) {
     // The jobs' rule for a job of one, but an LP_NUM_THREADS already set

@@ -21,6 +21,9 @@ void GLAPIENTRY reportGLError(GLenum source, GLenum type, GLuint, GLenum, GLsize
   // A shader that does not compile is no GL error: the shader library says
   // so itself, with the file's name (and the studio's reload lives on).
   if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
+  // The driver's own failure after an X error (a window gone): the X error
+  // is the one line to say.
+  if (xRefusalNoted()) return;
   std::string text = length >= 0 ? std::string(message, static_cast<size_t>(length)) : std::string(message);
   // One line per error, whatever the driver puts in its text.
   for (char& c : text)

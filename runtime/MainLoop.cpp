@@ -7,6 +7,7 @@
 #include "gpu/FrameContext.h"
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
+#include "runtime/Window.h"
 
 void drainEvents() {
   SDL_Event event;
@@ -45,6 +46,9 @@ void endStateOnlyFrames() { gFrame.endStateOnly(); }
 
 void renderFrame() {
   if (gFrame.drawing()) {
+    // The SDLs do not say when another client destroys the window; the
+    // classic one would draw on into nothing.
+    checkWindow();
     // sdl12-compat's swap binds its own window framebuffer again whatever was
     // bound, and the capture draws into one of its own: bind the recorded one.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, windowFramebuffer());

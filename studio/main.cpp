@@ -3,8 +3,10 @@
 // window, the studio and a shift of the music, each opt-in.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "audio/SoundSystem.h"
@@ -35,8 +37,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    fputs(usage.c_str(), stdout);
-    return 0;
+    if (writeStandardOutput(usage.c_str())) return 0;
+    fprintf(stderr, "%s: cannot write the usage to standard output: %s\n", name.c_str(), strerror(errno));
+    return 1;
   }
   if (options.version) {
     printf("%s %s\n", name.c_str(), AFTERGLOW_VERSION);

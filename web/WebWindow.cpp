@@ -43,3 +43,8 @@ void initVideo(bool) {
 // WebGL 2 has everything the GL 2.0 and framebuffer-object checks ask for
 // (the shim supplies the fixed-function part): its context is the check.
 void initGlew() {}
+
+// No X display under the page: no request to refuse, no window for another
+// client to destroy.
+bool xRefusalNoted() { return false; }
+void checkWindow() {}

@@ -39,6 +39,10 @@ TEST(CaptureOptions, ValuesAreTakenAsGiven) {
   EXPECT_EQ(o.pngDir, "frames");
   EXPECT_EQ(o.videoFile, "x.mkv");
   EXPECT_TRUE(o.quiet);
+  // Below the smallest normal double: strtod's range error, but a time.
+  ASSERT_TRUE(parse({"--from", "1e-320", "--to", "1", "--png", "f"}, o, error)) << error;
+  EXPECT_GT(o.from, 0.0);
+  EXPECT_LT(o.from, 1e-300);
 }
 
 TEST(CaptureOptions, SeekJobsAndSheetAreTakenAsGiven) {
@@ -88,6 +92,11 @@ TEST(CaptureOptions, SegmentsAndJoinAreTakenAsGiven) {
   ASSERT_TRUE(parse({"--join", "a.mp4", "b.mp4", "c d.mp4", "--video", "all.mp4", "--quiet"}, j, error)) << error;
   EXPECT_EQ(j.joinParts, (std::vector<std::string>{"a.mp4", "b.mp4", "c d.mp4"}));
   EXPECT_EQ(j.videoFile, "all.mp4");
+  EXPECT_FALSE(j.noMusic);
+  ASSERT_TRUE(parse({"--join", "a.mp4", "--video", "all.mp4", "--no-music"}, j, error)) << error;
+  EXPECT_TRUE(j.noMusic);
+  ASSERT_TRUE(parse({"--no-music", "--video", "v.mkv"}, o, error)) << error;
+  EXPECT_TRUE(o.noMusic);
   // The parent's own line for a job: everything the user gave, then its own.
   CaptureOptions job;
   ASSERT_TRUE(parse({"--video", "v.mkv", "--jobs", "3", "--quiet", "--jobs", "1", "--job", "2", "--job-frames", "40:59",
@@ -171,6 +180,8 @@ TEST(CaptureOptions, BadLinesAreRefusedWithTheirReason) {
       {{"--png", "d", "--segment", "2/"}, "not '2/'"},
       {{"--png", "d", "--segment", "1/3", "--jobs", "2"}, "--segment renders its part in this one process"},
       {{"--sheet", "s.png", "--segment", "1/3"}, "--segment renders its part in this one process"},
+      {{"--png", "d", "--no-music"}, "--no-music goes with --video (stills and frames have no sound)"},
+      {{"--sheet", "s.png", "--no-music"}, "--no-music goes with --video"},
       {{"--join", "a.mkv", "b.mkv"}, "--join PART... takes only --video FILE"},
       {{"--join", "a.mkv", "--video", "all.mkv", "--fps", "30"}, "--join PART... takes only --video FILE"},
       {{"--join", "a.mkv", "--video", "all.mkv", "--png", "d"}, "takes only --video FILE"},

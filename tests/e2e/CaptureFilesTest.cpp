@@ -281,16 +281,17 @@ void runBadCaptureTable(const std::string& exe) {
        "wrote 2 frames to pipe:x.mp4", {"pipe:x.mp4"}, false, nullptr, true, 2},
       {"video named like an option", {"--fps", "5", "--to", "0.4", "--video", "-x.mp4"}, 0,
        "wrote 2 frames to -x.mp4", {"-x.mp4"}, false, nullptr, true, 2},
-      // The demo's own decoder decides, as in the show: no sound, one line.
-      {"corrupt music with a video", {"--fps", "5", "--to", "0.4", "--video", "quiet.mp4"}, 0,
-       "afterglow-capture: music off, the video has no sound: \"data/music.mp3\"", {"quiet.mp4"}, true,
+      // The demo's own decoder decides, as in the show; a video needs the
+      // music, unless it is asked for without.
+      {"corrupt music with a video", {"--fps", "5", "--to", "0.4", "--video", "quiet.mp4"}, 1,
+       "afterglow-capture: no music for quiet.mp4: \"data/music.mp3\"", {}, true,
        [](const std::string& d) {
          std::ofstream f(d + "/data/music.mp3", std::ios::binary | std::ios::trunc);
          for (int i = 0; i < 200000; ++i) f.put(static_cast<char>((i * 7919) % 251));
        },
-       true, 2, true},
-      {"music that is a folder", {"--fps", "5", "--to", "0.4", "--video", "quiet.mkv"}, 0,
-       "afterglow-capture: music off, the video has no sound: ", {"quiet.mkv"}, true,
+       false},
+      {"music that is a folder, a video without it", {"--no-music", "--fps", "5", "--to", "0.4", "--video", "quiet.mkv"},
+       0, "afterglow-capture: wrote 2 frames to quiet.mkv", {"quiet.mkv"}, true,
        [](const std::string& d) {
          std::filesystem::remove(d + "/data/music.mp3");
          std::filesystem::create_directory(d + "/data/music.mp3");

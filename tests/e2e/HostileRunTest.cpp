@@ -1,7 +1,8 @@
 // The programs as cron, ssh, full disks and careless hands treat them: closed
 // descriptors, hang-ups and kills at chosen moments, file-size and descriptor
 // limits, links and long names at the output, hostile spacings and times, no
-// ffmpeg. One table, a row per way in. Every row checks how the run ended,
+// ffmpeg, joins whose parts are not what they seem. One table, a row per way
+// in. Every row checks how the run ended,
 // the one line that names the cause, that no process of the run is left
 // (jobs, X servers, ffmpeg), that nothing but what it made is left in its
 // folder (no work folder, no hidden half-written file), and that a file that
@@ -53,6 +54,8 @@ struct Hostile {
   std::vector<std::string> gone = {};  // files it found that it must remove
   const char* program = DEMO_CAPTURE_EXE;
   bool early = false;  // refused before the start-up: no render-target line
+  bool toGroup = false;  // the signal goes to the run's whole process group, as a terminal's Ctrl-C
+  long frames = 0;       // the frames made[0], a video, holds (0: not counted)
 };
 
 // Every file and folder under `dir`, relative to it, with the contents of
@@ -112,6 +115,36 @@ std::string realFfmpeg() {
 
 const std::string Exec = "exec \"$@\"";
 
+// Three --segment parts of the first 2 s at 5 fps (4, 3 and 3 frames),
+// rendered once for every row that joins them.
+const std::string& partsFolder() {
+  static TempDir* folder = nullptr;
+  if (!folder) {
+    folder = new TempDir("parts");
+    for (int k = 1; k <= 3; ++k) {
+      const std::string part = folder->path() + "/p" + std::to_string(k) + ".mp4";
+      ProcessResult r = capture({"--fps", "5", "--to", "2", "--segment", std::to_string(k) + "/3", "--video", part});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+  }
+  return folder->path();
+}
+
+void copyParts(const std::string& run) {
+  for (const char* p : {"p1.mp4", "p2.mp4", "p3.mp4"}) fs::copy_file(partsFolder() + "/" + p, run + "/" + p);
+}
+
+// A stand-in ffmpeg that does `what` when it is asked to join (a concat
+// input), and is the real one otherwise. One that sleeps outlasts the run's
+// time limit: a join that waits for it instead of ending it times out.
+std::function<void(const std::string&, const std::string&)> joinTool(const std::string& what, bool withParts = true) {
+  return [what, withParts](const std::string& run, const std::string& tools) {
+    if (withParts) copyParts(run);
+    writeTool(tools + "/bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" concat \"*) " + what + ";; esac\nexec " +
+                                         realFfmpeg() + " \"$@\"\n");
+  };
+}
+
 std::vector<Hostile> rows() {
   const std::string earlier = "the file an earlier run left";
   auto keep = [earlier](const std::string& name) {
@@ -125,7 +158,10 @@ std::vector<Hostile> rows() {
     };
   };
   const std::string longName = std::string(260, 'x') + ".mp4";
-  return {
+  auto parts = [](const std::string& run, const std::string&) { copyParts(run); };
+  const std::vector<std::string> join = {"--join", "p1.mp4", "p2.mp4", "p3.mp4", "--video", "all.mp4"};
+  const std::string toolPath = "PATH=<tools>/bin:" + std::string(getenv("PATH"));
+  std::vector<Hostile> table = {
       {"stdout closed, two jobs", Exec + " >&-", {"--fps", "5", "--at", "3,100", "--png", "o", "--jobs", "2"}, 0,
        "afterglow-capture: wrote 2 PNG files to o", {"o", "o/still-003.000.png", "o/still-100.000.png"}},
       {"stdout and stdin closed, the live demo asked to quit", Exec + " >&- <&-", {}, 0,
@@ -214,7 +250,98 @@ std::vector<Hostile> rows() {
       {"no ffmpeg on PATH, three jobs", Exec, {"--fps", "5", "--to", "2", "--video", "x.mp4", "--jobs", "3"}, 1,
        "afterglow-capture: cannot start ffmpeg (install the ffmpeg package): there is none on PATH", {}, nullptr, "", 0,
        {"PATH=<tools>/empty"}, false, {}, DEMO_CAPTURE_EXE, true},
+      // The output one of the parts: the join would rename over it.
+      {"the joined file one of its parts", Exec, {"--join", "p1.mp4", "p2.mp4", "p3.mp4", "--video", "p2.mp4"}, 1,
+       "afterglow-capture: cannot join into p2.mp4: it is the part p2.mp4; write the joined file to another name", {},
+       parts, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
+      {"the joined file a link to a part", Exec, join, 1,
+       "afterglow-capture: cannot join into all.mp4: it is the part p3.mp4 (the same file by a link); write the joined "
+       "file to another name",
+       {}, [](const std::string& run, const std::string&) {
+         copyParts(run);
+         fs::create_symlink("p3.mp4", run + "/all.mp4");
+       }, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
+      {"the joined file a hard link to a part", Exec, join, 1,
+       "afterglow-capture: cannot join into all.mp4: it is the part p1.mp4 (the same file by a link); write the joined "
+       "file to another name",
+       {}, [](const std::string& run, const std::string&) {
+         copyParts(run);
+         fs::create_hard_link(run + "/p1.mp4", run + "/all.mp4");
+       }, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
+      {"SIGTERM while a join runs", Exec, join, 130,
+       "afterglow-capture: stopped by SIGTERM: the parts were not joined, all.mp4 is as it was", {},
+       [earlier](const std::string& run, const std::string& tools) {
+         joinTool("touch \"$MARK/joining\"; exec sleep 600")(run, tools);
+         writeText(run + "/all.mp4", earlier);
+       },
+       "file:joining", SIGTERM, {toolPath}},
+      {"SIGHUP while a join runs", Exec, join, 130,
+       "afterglow-capture: stopped by SIGHUP: the parts were not joined, nothing was written", {},
+       joinTool("touch \"$MARK/joining\"; exec sleep 600"), "file:joining", SIGHUP, {toolPath}},
+      {"a part name with a line break", Exec, {"--join", "p1.mp4", "p\n2.mp4", "p3.mp4", "--video", "all.mp4"}, 0,
+       "afterglow-capture: wrote 10 frames to all.mp4", {"all.mp4"},
+       [](const std::string& run, const std::string&) {
+         copyParts(run);
+         fs::rename(run + "/p2.mp4", run + "/p\n2.mp4");
+       }},
+      // The memory file of the music counts against the file-size limit.
+      {"a join's music past a file-size limit", "ulimit -f 100; " + Exec, join, 1,
+       "afterglow-capture: the music (0.4 MB) is more than the file-size limit (ulimit -f) of 0.1 MB allows: raise "
+       "the limit, or give --no-music",
+       {}, [earlier](const std::string& run, const std::string&) {
+         copyParts(run);
+         writeText(run + "/all.mp4", earlier);
+       }},
+      // Empty, not missing: a data folder without the music is no show's
+      // data, and the one beside the program is taken instead.
+      {"music that cannot be read, a video", Exec, {"--fps", "5", "--to", "0.4", "--video", "x.mp4", "--jobs", "1"}, 1,
+       "afterglow-capture: no music for x.mp4: ", {},
+       [earlier](const std::string& run, const std::string&) {
+         fs::remove(run + "/data");
+         copyDataFolder(run);
+         writeText(run + "/data/music.mp3", "");
+         writeText(run + "/x.mp4", earlier);
+       }, "", 0, {}, false, {}, DEMO_CAPTURE_EXE, true},
+      {"music that cannot be read, a video without it asked for", Exec,
+       {"--no-music", "--fps", "5", "--to", "0.4", "--video", "x.mp4", "--jobs", "1"}, 0,
+       "afterglow-capture: wrote 2 frames to x.mp4", {"x.mp4"},
+       [](const std::string& run, const std::string&) {
+         fs::remove(run + "/data");
+         copyDataFolder(run);
+         writeText(run + "/data/music.mp3", "");
+       }},
+      {"the usage to a full disk", Exec + " >/dev/full", {"--help"}, 1,
+       "afterglow-capture: cannot write the usage to standard output: No space left on device", {}, nullptr, "", 0, {},
+       false, {}, DEMO_CAPTURE_EXE, true},
+      {"the live demo's usage to a full disk", Exec + " >/dev/full", {"--help"}, 1,
+       "afterglow: cannot write the usage to standard output: No space left on device", {}, nullptr, "", 0, {}, false,
+       {}, DEMO_EXE, true},
+      // Mesa asked for an indirect context, which the X server refuses: the
+      // way of a driver that cannot set up in the address space left.
+      {"an OpenGL context the X server refuses", Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 1,
+       "Couldn't set video mode: no OpenGL context could be made on this display (the X server refused "
+       "X_GLXCreateContext with BadValue (integer parameter out of range for operation)); LIBGL_ALWAYS_INDIRECT asks "
+       "for an indirect one, which X servers refuse unless started with +iglx",
+       {}, keep("o/still-003.000.png"), "", 0, {"LIBGL_ALWAYS_INDIRECT=1"}, false, {}, DEMO_CAPTURE_EXE, true},
+      // strtod calls it an underflow; on the clock's single-precision grid
+      // it is 0, so frame 0 is in the span.
+      {"a span from 1e-320 s", Exec, {"--fps", "5", "--from", "1e-320", "--to", "0.4", "--png", "o"}, 0,
+       "afterglow-capture: wrote 2 PNG files to o", {"o", "o/frame-000000.png", "o/frame-000001.png"}},
   };
+  // The part replaced under the join: were the new file read, the joined one
+  // would hold 11 frames, p1's twice. p3.mp4 is the replacement, left there.
+  Hostile replaced{"a part replaced while the join runs", Exec, join, 0, "afterglow-capture: wrote 10 frames to all.mp4",
+                   {"all.mp4", "p3.mp4"}, joinTool("cp p1.mp4 p3.new && mv -f p3.new p3.mp4"), "", 0, {toolPath}};
+  replaced.frames = 10;
+  table.push_back(replaced);
+  // A terminal's Ctrl-C reaches the whole group, but not ffmpeg, which has a
+  // group of its own: the join ends it.
+  Hostile group{"Ctrl-C to the group while a join runs", Exec, join, 130,
+                "afterglow-capture: stopped by SIGINT: the parts were not joined, nothing was written", {},
+                joinTool("touch \"$MARK/joining\"; exec sleep 600"), "file:joining", SIGINT, {toolPath}};
+  group.toGroup = true;
+  table.push_back(group);
+  return table;
 }
 
 TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
@@ -236,7 +363,9 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
       if (at != std::string::npos) e.replace(at, 7, tools.path());
       env.push_back(e);
     }
+    // setsid: the run's group of its own, to be signalled whole.
     std::vector<std::string> argv = {"/bin/bash", "-c", c.shell, "bash", c.program};
+    if (c.toGroup) argv.insert(argv.begin(), "setsid");
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     Child child(argv, env, run.path());
     if (c.signal) {
@@ -248,7 +377,7 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
         reached = child.waitForStderr(c.waitFor, 300);
       }
       EXPECT_TRUE(reached) << "never reached its phase\n" << child.err();
-      if (reached) child.sendSignal(c.signal);
+      if (reached) c.toGroup ? child.signalGroup(c.signal) : child.sendSignal(c.signal);
     }
     ProcessResult r = child.finish(300);
     EXPECT_FALSE(r.timedOut) << r.err;
@@ -263,7 +392,10 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
     }
     // A failure says what failed in one line of ours, whatever ffmpeg said.
     if (c.exitCode > 0 && c.exitCode != 130) {
-      EXPECT_EQ(countOf("\n" + r.err, "\nafterglow-capture: ") + countOf("\n" + r.err, "\nCouldn't "), 1u) << r.err;
+      EXPECT_EQ(countOf("\n" + r.err, "\nafterglow-capture: ") + countOf("\n" + r.err, "\nafterglow: ") +
+                    countOf("\n" + r.err, "\nCouldn't "),
+                1u)
+          << r.err;
     }
     if (c.silent) {
       EXPECT_EQ(r.err, "");
@@ -284,8 +416,9 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
       kill(std::stoi(p), SIGKILL);
     }
 
-    // What is in its folder: what it found (unchanged where it failed) less
-    // what it removes, and what it made.
+    // What is in its folder: what it found (unchanged where it failed, or
+    // where it made nothing of that name) less what it removes, and what it
+    // made.
     std::map<std::string, std::string> after = snapshot(run.path());
     std::set<std::string> want;
     for (const auto& f : found) want.insert(f.first);
@@ -295,8 +428,9 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
     for (const auto& f : after) got.insert(f.first);
     EXPECT_EQ(got, want);
     const bool failed = !(r.exited && (r.exitCode == 0 || r.exitCode == 130));
+    const std::set<std::string> madeNames(c.made.begin(), c.made.end());
     for (const auto& f : found)
-      if (failed && after.count(f.first)) {
+      if ((failed || !madeNames.count(f.first)) && after.count(f.first)) {
         EXPECT_TRUE(after[f.first] == f.second) << f.first << " changed";
       }
     for (const std::string& f : c.made) {
@@ -306,6 +440,9 @@ TEST(CaptureFiles, HostileRunsEndCleanlyAndLeaveWhatWasThere) {
       if (fs::path(f).extension() == ".mp4" || fs::path(f).extension() == ".mkv") {
         EXPECT_NE(ffprobe(run / f, "v:0", "stream=nb_read_frames"), "") << f << " does not play";
       }
+    }
+    if (c.frames > 0) {
+      EXPECT_EQ(ffprobe(run / c.made.at(0), "v:0", "stream=nb_read_frames"), std::to_string(c.frames));
     }
     // Nothing outside the run folder was written through a link.
     EXPECT_TRUE(snapshot(tools.path()) == outside || c.waitFor.rfind("file:", 0) == 0);

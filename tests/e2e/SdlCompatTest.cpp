@@ -90,26 +90,63 @@ TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
   }
 }
 
-TEST(SdlCompat, ALostDisplayEndsTheDemoWithOneLineAndStatusOne) {
-  for (const SdlUnderTest& sdl : bothSdls()) {
-    PrivateDisplay display;
-    ASSERT_TRUE(display.ok());
-    // A copy: the server forgets its name when it stops.
-    const std::string name = display.name();
-    // The music line says prepare is done; the main loop is running after it.
-    Child demo({DEMO_EXE}, withEnv({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env),
-               BUILD_DIR);
-    ASSERT_TRUE(demo.waitForStderr("Music off", 120)) << sdl.name << "\n" << demo.err();
-    demo.keepReading(1.0);
-    const size_t before = demo.err().size();
-    display.stop();
-    ProcessResult r = demo.finish(30);
-    ASSERT_TRUE(r.exited) << sdl.name << ": signal " << r.signal << (r.timedOut ? " (hung)" : "");
-    EXPECT_EQ(r.exitCode, 1) << sdl.name << "\n" << r.err;
-    EXPECT_EQ(r.err.substr(before), "Error: lost the X display " + name +
-                                        " (its server ended or closed the connection); the show stops\n")
-        << sdl.name;
-  }
+// The X display taken from under the running show, three ways: the server
+// ends, it closes the show's connection (xkill), another client destroys the
+// window (xdotool windowclose). Each ends the show with status 1 and one
+// line that says which, under either SDL; neither Xlib's protocol dumps nor
+// a show that runs on into a window that is gone.
+TEST(SdlCompat, ADisplayOrWindowTakenAwayEndsTheDemoWithOneLineAndStatusOne) {
+  struct Loss {
+    const char* name;
+    const char* tool;  // run with the window's id; null: the server is stopped
+    std::string line;  // the whole of what it says from then on; ":N" stands for the display
+    bool whole;        // the line is all of it, not its start
+  };
+  const Loss losses[] = {
+      {"the server ended", nullptr, "Error: lost the X display :N (its server ended); the show stops\n", true},
+      {"xkill", "/usr/bin/xkill -id",
+       "Error: the X server of :N closed this program's connection (another program, such as xkill, ended it); the "
+       "show stops\n",
+       true},
+      {"xdotool windowclose", "/usr/bin/xdotool windowclose", "Error: the window is gone: another program destroyed it",
+       false},
+  };
+  for (const Loss& loss : losses)
+    for (const SdlUnderTest& sdl : bothSdls()) {
+      SCOPED_TRACE(std::string(loss.name) + ", " + sdl.name);
+      PrivateDisplay display;
+      ASSERT_TRUE(display.ok());
+      // A copy: the server forgets its name when it stops.
+      const std::string name = display.name();
+      // The music line says prepare is done; the main loop is running after it.
+      Child demo({DEMO_EXE, "--window"},
+                 withEnv({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env), BUILD_DIR);
+      ASSERT_TRUE(demo.waitForStderr("Music off", 120)) << demo.err();
+      demo.keepReading(1.0);
+      const size_t before = demo.err().size();
+      if (loss.tool) {
+        ProcessResult id = runProcess({"/usr/bin/xdotool", "search", "--name", "^Afterglow$"}, {display.env()});
+        const std::string window = id.out.substr(0, id.out.find('\n'));
+        ASSERT_FALSE(window.empty()) << "no window named Afterglow\n" << id.err;
+        ProcessResult act = runProcess({"/bin/sh", "-c", std::string(loss.tool) + " " + window}, {display.env()});
+        ASSERT_EQ(act.exitCode, 0) << act.err;
+      } else {
+        display.stop();
+      }
+      ProcessResult r = demo.finish(30);
+      ASSERT_TRUE(r.exited) << "signal " << r.signal << (r.timedOut ? " (hung)" : "") << "\n" << r.err;
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      std::string line = loss.line;
+      const size_t at = line.find(":N");
+      if (at != std::string::npos) line.replace(at, 2, name);
+      const std::string said = r.err.substr(before);
+      if (loss.whole) {
+        EXPECT_EQ(said, line);
+      } else {
+        EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+        EXPECT_EQ(countOf(said, "\n"), 1u) << said;
+      }
+    }
 }
 
 }  // namespace

@@ -43,6 +43,20 @@ TEST(DemoOptions, StudioOptionsAreTaken) {
   EXPECT_EQ(o.avOffsetMs, 120.0);
 }
 
+// strtod calls a denormal or a zero it rounded to a range error: still the
+// time written, not one out of range.
+TEST(DemoOptions, TimesTooTinyForADoubleAreTheTimesTheyAre) {
+  DemoOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--studio", "--from", "1e-320", "--in", "1e-400", "--out", "4.9e-324"}, o, error)) << error;
+  EXPECT_GT(o.from, 0.0);
+  EXPECT_LT(o.from, 1e-300);
+  EXPECT_EQ(o.loopIn, 0.0);
+  EXPECT_GT(o.loopOut, 0.0);
+  EXPECT_FALSE(parse({"--studio", "--from", "1e400"}, o, error));
+  EXPECT_EQ(error, "--from takes a demo time from 0 to below 180 s, not '1e400'");
+}
+
 TEST(DemoOptions, BadCommandLinesSayWhyInOneLine) {
   struct Case {
     std::vector<std::string> args;

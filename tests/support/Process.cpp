@@ -128,6 +128,10 @@ void Child::sendSignal(int sig) {
   if (pid_ > 0) kill(pid_, sig);
 }
 
+void Child::signalGroup(int sig) {
+  if (pid_ > 0) kill(-pid_, sig);
+}
+
 ProcessResult Child::finish(double timeoutSeconds) {
   pump(nowSeconds() + timeoutSeconds, nullptr);
   // Still running with its pipes open: the time ran out.

@@ -39,6 +39,9 @@ class Child {
   // Reads output for this long (the child keeps running).
   void keepReading(double seconds);
   void sendSignal(int sig);
+  // To the child's whole process group (a child started under setsid leads
+  // one), as a terminal sends Ctrl-C.
+  void signalGroup(int sig);
   // Reads to the end and reaps the child; kills it with SIGKILL after the timeout.
   ProcessResult finish(double timeoutSeconds);
   const std::string& err() const { return result_.err; }
