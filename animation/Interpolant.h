@@ -1,5 +1,5 @@
-// Interpolant: a curve evaluated at a parameter t in [0, 1]. No virtual
-// destructor: curves live until the process ends.
+// Interpolant: a curve evaluated at a parameter t in [0, 1]. The Demo a
+// builder made one for frees it, through the destructor after the slots.
 #pragma once
 
 #include "animation/Vector3.h"
@@ -11,4 +11,5 @@ class Interpolant {
   virtual Vector3* evaluate(Vector3* out, float t) = 0;
   // A moving-frame query nothing in the show uses; the base does nothing.
   virtual void frameAt(Vector3* position, Vector3* tangent, Vector3* normal, float t);
+  virtual ~Interpolant() = default;
 };

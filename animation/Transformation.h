@@ -1,8 +1,8 @@
 // Transformation: the abstract producer of one matrix per frame. Transform
 // nodes multiply it onto the modelview, cameras invert it, lights read their
 // position from it; the animators and path followers are the concrete kinds.
-// It does not know about GL or the scene graph, and has no virtual destructor:
-// transformations live until the process ends.
+// It does not know about GL or the scene graph. The Demo a builder made one
+// for frees it (a rewind), through the destructor after the three slots.
 #pragma once
 
 #include "animation/Matrix4.h"
@@ -21,6 +21,7 @@ class Transformation {
   virtual const float* matrix();
   // Copies workMatrix (not the published copy) and returns destination.
   virtual float* copyMatrix(float* destination);
+  virtual ~Transformation() = default;
 
   // workMatrix -> publishedMatrix. Every update that changes workMatrix, and
   // every constructor that writes a constant one, ends with it.

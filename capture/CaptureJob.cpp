@@ -206,10 +206,6 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
   useOffscreenWindowFramebuffer(WindowWidth, WindowHeight);
   // Into that surface: its format is part of what the variants are built for.
   if (plan.warmUp) gDemo->warmUp();
-  // Without GL 3.0 the frames on the way are drawn.
-  const bool discard = plan.seek && rasterizerDiscardAvailable();
-  if (plan.seek && !discard)
-    fprintf(stderr, "afterglow-capture: no GL_RASTERIZER_DISCARD here, so the frames before the first one written are drawn\n");
   setVirtualFps(plan.fps);
   // Before the first render: the clock's start() is the first read of the seam.
   gClock->ticks = virtualTicks;
@@ -223,8 +219,8 @@ void runCaptureJob(const CapturePlan& plan, size_t segment, const JobOutputs& ou
     gLastTime = frameTime;
     const FrameAction action = plan.action(*gSegment, n);
     drainEvents();
-    if (action == FrameAction::Advance && discard) {
-      advanceFrameWithoutPixels();
+    if (action == FrameAction::Advance) {
+      advanceFrameStateOnly();
       continue;
     }
     runFrameWithoutSwap();

@@ -1,7 +1,7 @@
 // One capture process on the GL side: the production's start-up (loading-bar
 // frames hidden), then frame after frame on the virtual clock up to the last
-// frame of its segment of the plan, each one advanced without pixels, drawn,
-// or drawn and written as the plan says. Ctrl-C or SIGTERM stops it after the
+// frame of its segment of the plan, each one advanced state-only (no GL
+// call), drawn, or drawn and written as the plan says. Ctrl-C or SIGTERM stops it after the
 // current frame with its files finished.
 // It does not start other processes or join files (JobRunner does).
 #pragma once

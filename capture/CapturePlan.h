@@ -1,7 +1,7 @@
 // The frame plan of a capture, a pure function of its options: where the
 // show's last frame lies on the virtual-tick grid, which frames are written
 // (a span or stills), what happens to every other frame on the way to them
-// (advanced without pixels, or drawn), and how the written frames split into
+// (advanced state-only, or drawn), and how the written frames split into
 // contiguous segments for parallel jobs. No GL, no files, no processes.
 // Trap: the show ends inside the advance of the frame whose clock step passes
 // 180 s, so that frame is rendered but never presented; the plan replays the
@@ -15,7 +15,7 @@
 struct CaptureOptions;
 
 enum class FrameAction {
-  Advance,  // update, render calls and clock advance, no pixels, no swap
+  Advance,  // update, render's state changes and clock advance, no GL call
   Draw,     // drawn in full and swapped, not written
   Write,    // drawn and written
 };
@@ -56,12 +56,12 @@ struct CapturePlan {
   static std::string frameName(uint64_t n);
 };
 
-// Cost of a frame advanced without pixels, in frames drawn and written at
-// the show's average cost. Only the segment balance reads it: a job that
-// seeks further gets fewer frames. Measured on llvmpipe: 1.2 to 1.6 ms
-// against about 100 ms for a frame drawn, read back and encoded by one of
-// several jobs.
-constexpr double SeekCost = 0.015;
+// Cost of a frame advanced state-only, in frames drawn and written at the
+// show's average cost. Only the segment balance reads it: a job that seeks
+// further gets fewer frames. Measured (bench_Seek): about 0.012 ms against
+// about 100 ms for a frame drawn, read back and encoded by one of several
+// jobs.
+constexpr double SeekCost = 0.0001;
 
 // What writing the frame at show time `time` costs on llvmpipe, relative to
 // the show's average: the segment balance's measure.

@@ -34,12 +34,12 @@ static ParticleSystem* sparkJet(int count, float lifeRange, float sizeMin, float
   s.colour = colour(0.5f, 0.5f, 0.8f);
   s.colourVariation = colour(0.3f, 0.3f, 0.2f);
   return new ParticleSystem(s, GlowSpriteSlot, CloudSlot, sphereEmitter(1, 0.05f),
-                            new FollowSpline(wobblePath(), 0.2f));
+                            keep(new FollowSpline(wobblePath(), 0.2f)));
 }
 
 // Three beams, then three jets, at the same three offsets under `spin`.
 static void addRig(TransformNode* spin, SceneNode* jetParticles) {
-  Beam* beam = new Beam(0, 0, 190, 1, 0, 0, 0, 1, new Translation(0, 0, 0));
+  Beam* beam = new Beam(0, 0, 190, 1, 0, 0, 0, 1, keep(new Translation(0, 0, 0)));
   TransformNode* jet = rotateNode(HalfPi, 1, 0, 0);
   jet->addChild(jetParticles);
   const float offsets[3][3] = {{-2, 0, 0}, {2, 0, 0}, {0, 2, 0}};
@@ -57,15 +57,15 @@ void buildTerrainBeams(Demo* demo) {
 
   TransformNode* terrain = translateNode(-300, -50, -300);
   terrain->addChild(
-      new MeshNode(new Scale(3, 1, 3),
-                   new Grid(new TerrainMaterial(false, HeightmapProgram, colour(0.5f, 0.6f, 0.4f, 1)), 20, 200)));
+      new MeshNode(keep(new Scale(3, 1, 3)),
+                   keep(new Grid(keep(new TerrainMaterial(false, HeightmapProgram, colour(0.5f, 0.6f, 0.4f, 1))), 20, 200))));
   terrain->addChild(new MeshNode(
-      new Scale(3, 1, 3), new Grid(new TerrainMaterial(true, HeightmapLineProgram, colour(1, 1, 1, 1)), 20, 200)));
+      keep(new Scale(3, 1, 3)), keep(new Grid(keep(new TerrainMaterial(true, HeightmapLineProgram, colour(1, 1, 1, 1))), 20, 200))));
   root->addChild(terrain);
 
   CatmullRomSpline* hover = makeSpline({point(-2, 3, -35), point(0, 0, -34), point(0, 2, -32), point(0, -1, -36)}, true);
-  TransformNode* rig = new TransformNode(new FollowSpline(hover, 0.2f));
-  TransformNode* spin = new TransformNode(new RotateZ(HalfPi, false));
+  TransformNode* rig = new TransformNode(keep(new FollowSpline(hover, 0.2f)));
+  TransformNode* spin = new TransformNode(keep(new RotateZ(HalfPi, false)));
   addRig(spin, sparkJet(750, 5.0f, 0.1f, 0.08f));
   rig->addChild(spin);
   root->addChild(rig);
@@ -74,10 +74,10 @@ void buildTerrainBeams(Demo* demo) {
 }
 
 void buildFlyingBeamRig(Demo* demo) {
-  TransformNode* root = new TransformNode(new Move(0, 0, -1, 1, 10));
+  TransformNode* root = new TransformNode(keep(new Move(0, 0, -1, 1, 10)));
   TransformNode* lift = translateNode(0, 3, 0);
-  TransformNode* rig = new TransformNode(new FollowSpline(wobblePath(), 0.2f));
-  TransformNode* spin = new TransformNode(new RotateZ(HalfPi, false));
+  TransformNode* rig = new TransformNode(keep(new FollowSpline(wobblePath(), 0.2f)));
+  TransformNode* spin = new TransformNode(keep(new RotateZ(HalfPi, false)));
   addRig(spin, sparkJet(800, 4.0f, 0.15f, 0.05f));
   rig->addChild(spin);
   lift->addChild(rig);

@@ -5,6 +5,13 @@
 #include "animation/StaticRotation.h"
 #include "animation/Translation.h"
 
+namespace {
+Demo* gBuilding = nullptr;
+}
+
+void setShowBeingBuilt(Demo* demo) { gBuilding = demo; }
+Demo* showBeingBuilt() { return gBuilding; }
+
 Vector3 point(float x, float y, float z) {
   Vector3 v;
   v.x = x;
@@ -23,19 +30,20 @@ Vector3 colour(float r, float g, float b, float a) {
   return v;
 }
 
-TransformNode* translateNode(float x, float y, float z) { return new TransformNode(new Translation(x, y, z)); }
+TransformNode* translateNode(float x, float y, float z) { return new TransformNode(keep(new Translation(x, y, z))); }
 
-TransformNode* scaleNode(float x, float y, float z) { return new TransformNode(new Scale(x, y, z)); }
+TransformNode* scaleNode(float x, float y, float z) { return new TransformNode(keep(new Scale(x, y, z))); }
 
 TransformNode* rotateNode(float angle, float axisX, float axisY, float axisZ) {
-  return new TransformNode(new StaticRotation(angle, point(axisX, axisY, axisZ)));
+  return new TransformNode(keep(new StaticRotation(angle, point(axisX, axisY, axisZ))));
 }
 
 CatmullRomSpline* makeSpline(std::initializer_list<Vector3> points, bool closed) {
   Vector3* array = new Vector3[points.size()];
+  if (Demo* demo = showBeingBuilt()) demo->keepArray(array);
   int count = 0;
   for (const Vector3& p : points) array[count++] = p;
-  return new CatmullRomSpline(array, count, closed);
+  return keep(new CatmullRomSpline(array, count, closed));
 }
 
 ParticleSettings defaultParticles(int count) {
@@ -46,7 +54,7 @@ ParticleSettings defaultParticles(int count) {
 }
 
 BoxEmitter* boxEmitter(int mode, float width, float height, float depth) {
-  BoxEmitter* e = new BoxEmitter();
+  BoxEmitter* e = keep(new BoxEmitter());
   e->mode = mode;
   e->width = width;
   e->height = height;
@@ -55,7 +63,7 @@ BoxEmitter* boxEmitter(int mode, float width, float height, float depth) {
 }
 
 BoxEdgeEmitter* boxEdgeEmitter(int mode, float width, float height, float depth) {
-  BoxEdgeEmitter* e = new BoxEdgeEmitter();
+  BoxEdgeEmitter* e = keep(new BoxEdgeEmitter());
   e->mode = mode;
   e->width = width;
   e->height = height;
@@ -64,14 +72,14 @@ BoxEdgeEmitter* boxEdgeEmitter(int mode, float width, float height, float depth)
 }
 
 SphereEmitter* sphereEmitter(int mode, float radius) {
-  SphereEmitter* e = new SphereEmitter();
+  SphereEmitter* e = keep(new SphereEmitter());
   e->mode = mode;
   e->radius = radius;
   return e;
 }
 
 SpiralEmitter* spiralEmitter(int mode, float angle, float phase) {
-  SpiralEmitter* e = new SpiralEmitter();
+  SpiralEmitter* e = keep(new SpiralEmitter());
   e->mode = mode;
   e->angle = angle;
   e->phase = phase;

@@ -1,6 +1,7 @@
 // The small vocabulary every scene builder shares: T/S/R transform nodes,
-// control-point curves that live for the whole run, particle settings that
-// start from the defaults, and layer registration with its windows.
+// control-point curves, particle settings that start from the defaults, layer
+// registration with its windows, and keep(), which hands what no node owns to
+// the Demo being built, to be freed with it.
 // It builds nothing of its own and draws no random numbers, so calling these
 // helpers never shifts the production's shared rand() sequence.
 #pragma once
@@ -16,6 +17,20 @@
 #include "runtime/Layer.h"
 #include "scene/TransformNode.h"
 
+// The Demo the builders are filling (buildShow sets it around its builders).
+void setShowBeingBuilt(Demo* demo);
+Demo* showBeingBuilt();
+
+// Transformations, meshes, materials, emitters and curves are shared by
+// pointer and owned by no node: each is made as keep(new ...), and the Demo
+// being built frees it with itself. Nodes belong to their parents, roots
+// and layers to the Demo.
+template <class T>
+T* keep(T* part) {
+  if (Demo* demo = showBeingBuilt()) demo->keep(part);
+  return part;
+}
+
 // Angles the recipes name, as the floats they are written with.
 const float HalfPi = 1.5707963f;
 const float Pi = 3.1415927f;
@@ -29,8 +44,8 @@ TransformNode* translateNode(float x, float y, float z);
 TransformNode* scaleNode(float x, float y, float z);
 TransformNode* rotateNode(float angle, float axisX, float axisY, float axisZ);
 
-// A curve keeps a pointer to its control points, so the array is allocated
-// here and never freed.
+// A curve keeps a pointer to its control points: the array lives as long as
+// the Demo being built.
 CatmullRomSpline* makeSpline(std::initializer_list<Vector3> points, bool closed);
 
 // The recipes name only what differs from the defaults; every system of the

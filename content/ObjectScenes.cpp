@@ -21,11 +21,11 @@ void buildTumblingCube(Demo* demo, float x, float y, float z, float startTime, f
   CatmullRomSpline* loop = makeSpline({point(14, 2, 5), point(2, 0, -45), point(2, -2, 15), point(0, 0, -40)}, true);
   FollowCameraNode* root = new FollowCameraNode();
   TransformNode* place = translateNode(x, y, z);
-  TransformNode* fly = new TransformNode(new FollowSpline(loop, 1.0f / ((red + 0.1f) * 22.0f)));
-  TransformNode* tumbleX = new TransformNode(new RotateX(green + 0.1f, false));
-  TransformNode* tumbleZ = new TransformNode(new RotateZ(blue + 0.1f, false));
-  tumbleZ->addChild(new MeshNode(new Scale(3, 3, 3), new Box(new DiffuseTexture(LitSolidProgram, CloudSlot, 32,
-                                                                                colour(red, green, blue, alpha)))));
+  TransformNode* fly = new TransformNode(keep(new FollowSpline(loop, 1.0f / ((red + 0.1f) * 22.0f))));
+  TransformNode* tumbleX = new TransformNode(keep(new RotateX(green + 0.1f, false)));
+  TransformNode* tumbleZ = new TransformNode(keep(new RotateZ(blue + 0.1f, false)));
+  tumbleZ->addChild(new MeshNode(keep(new Scale(3, 3, 3)), keep(new Box(keep(new DiffuseTexture(LitSolidProgram, CloudSlot, 32,
+                                                                                colour(red, green, blue, alpha)))))));
   tumbleX->addChild(tumbleZ);
   fly->addChild(tumbleX);
   place->addChild(fly);
@@ -34,7 +34,7 @@ void buildTumblingCube(Demo* demo, float x, float y, float z, float startTime, f
 }
 
 void buildCorridorSegment(Demo* demo, float startTime, float z) {
-  MeshNode* wall = new MeshNode(new Scale(10, 0.5f, 200), new Box(new ParallaxMap(1, 0.9f, 0.7f, 1)));
+  MeshNode* wall = new MeshNode(keep(new Scale(10, 0.5f, 200)), keep(new Box(keep(new ParallaxMap(1, 0.9f, 0.7f, 1)))));
   TransformNode* root = translateNode(0, 0, z);
   TransformNode* left = translateNode(-20, 0, -200);
   left->addChild(wall);
@@ -42,7 +42,7 @@ void buildCorridorSegment(Demo* demo, float startTime, float z) {
   right->addChild(wall);
   TransformNode* floorStrip = scaleNode(0.1f, 1, 1);
   floorStrip->addChild(
-      new MeshNode(new Translation(-100, 0, -200), new Grid(new ParallaxMap(0.9f, 0.9f, 1, 1), 1, 200)));
+      new MeshNode(keep(new Translation(-100, 0, -200)), keep(new Grid(keep(new ParallaxMap(0.9f, 0.9f, 1, 1)), 1, 200))));
   root->addChild(left);
   root->addChild(right);
   root->addChild(floorStrip);
@@ -53,8 +53,8 @@ void buildCorridorSegment(Demo* demo, float startTime, float z) {
 // emitting (mode 2) makes a single burst rising along the walls.
 static TransformNode* buildHouse() {
   TransformNode* house = scaleNode(4, 4, 4);
-  house->addChild(new MeshNode(new HouseScale(2.0f, 0.4f),
-                               new Box(new DiffuseTexture(LitSolidProgram, RockWallSlot, 8, colour(1, 1, 1, 1)))));
+  house->addChild(new MeshNode(keep(new HouseScale(2.0f, 0.4f)),
+                               keep(new Box(keep(new DiffuseTexture(LitSolidProgram, RockWallSlot, 8, colour(1, 1, 1, 1)))))));
 
   ParticleSettings s = defaultParticles(120);
   s.gravity = -9.82f;
@@ -71,7 +71,7 @@ static TransformNode* buildHouse() {
   s.colourVariation = colour(0.03f, 0.02f, 0);
   TransformNode* dustPlace = translateNode(0.5f, 0.1f, 0.5f);
   dustPlace->addChild(
-      new ParticleSystem(s, CloudSlot, PuffSpriteSlot, boxEdgeEmitter(2, 1.01f, 1, 1.01f), new Move(0, 1, 0, 1, 2.0f)));
+      new ParticleSystem(s, CloudSlot, PuffSpriteSlot, boxEdgeEmitter(2, 1.01f, 1, 1.01f), keep(new Move(0, 1, 0, 1, 2.0f))));
   house->addChild(dustPlace);
   return house;
 }

@@ -43,9 +43,9 @@ void buildSpiralStreams(Demo* demo, float startTime) {
   TransformNode* root = translateNode(0, 0, 0);
   // Both streams ride the same loop, each with a follower of its own.
   root->addChild(
-      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, spiralEmitter(1, 0, 0), new FollowSpline(loop, 0.049627792f)));
+      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, spiralEmitter(1, 0, 0), keep(new FollowSpline(loop, 0.049627792f))));
   root->addChild(
-      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, spiralEmitter(1, 0, Pi), new FollowSpline(loop, 0.049627792f)));
+      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, spiralEmitter(1, 0, Pi), keep(new FollowSpline(loop, 0.049627792f))));
   registerLayer(demo, root, {{startTime, 140.0f}});
 }
 
@@ -59,7 +59,7 @@ void buildSmokeSpiral(Demo* demo) {
   FollowCameraNode* root = new FollowCameraNode();
   TransformNode* turn = rotateNode(HalfPi, 1, 0, 0);
   turn->addChild(
-      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, spiralEmitter(1, 0, 0.5f), new Translation(0, 20, 0)));
+      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, spiralEmitter(1, 0, 0.5f), keep(new Translation(0, 20, 0))));
   root->addChild(turn);
   registerLayer(demo, root, {{155.2f, 175.0f}});
 }
@@ -71,7 +71,7 @@ void buildRisingMotes(Demo* demo) {
   TransformNode* ahead = translateNode(0, 0, -20);
   TransformNode* place = translateNode(0, 0, 0);
   place->addChild(
-      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, boxEmitter(1, 40, 40, 20), new Translation(0, 0, 0)));
+      new ParticleSystem(s, CloudSlot, GlowSpriteSlot, boxEmitter(1, 40, 40, 20), keep(new Translation(0, 0, 0))));
   ahead->addChild(place);
   root->addChild(ahead);
   registerLayer(demo, root, {{0.0f, 25.21f}});
@@ -84,7 +84,7 @@ void buildStreakField(Demo* demo) {
   FollowCameraNode* root = new FollowCameraNode();
   TransformNode* ahead = translateNode(0, 0, -20);
   TransformNode* turn = rotateNode(HalfPi, 1, 0, 0);
-  turn->addChild(new ParticleSystem(s, CloudSlot, GlowSpriteSlot, boxEmitter(1, 40, 30, 40), new Translation(0, 0, 0)));
+  turn->addChild(new ParticleSystem(s, CloudSlot, GlowSpriteSlot, boxEmitter(1, 40, 30, 40), keep(new Translation(0, 0, 0))));
   ahead->addChild(turn);
   root->addChild(ahead);
   registerLayer(demo, root, {{24.21f, 81.07f}});
@@ -95,7 +95,7 @@ void buildSnowfall(Demo* demo) {
   FollowCameraNode* root = new FollowCameraNode();
   TransformNode* centre = translateNode(0, 0, 0);
   TransformNode* lift = translateNode(0, 5, 0);
-  lift->addChild(new ParticleSystem(s, CloudSlot, GlowSpriteSlot, boxEmitter(1, 40, 20, 40), new Translation(0, 0, 0)));
+  lift->addChild(new ParticleSystem(s, CloudSlot, GlowSpriteSlot, boxEmitter(1, 40, 20, 40), keep(new Translation(0, 0, 0))));
   centre->addChild(lift);
   root->addChild(centre);
   registerLayer(demo, root, {{101.21f, 110.77f}, {140.0f, 144.1f}, {151.9f, 175.1f}});

@@ -26,8 +26,8 @@ struct PulsingSphere {
 
 void buildPulsingSpheres(Demo* demo) {
   // The outer spin stops and restarts on every beat; the inner one is steady.
-  TransformNode* root = new TransformNode(new RotateZ(3.4033923f, true));
-  TransformNode* spin = new TransformNode(new RotateY(3.4033923f, false));
+  TransformNode* root = new TransformNode(keep(new RotateZ(3.4033923f, true)));
+  TransformNode* spin = new TransformNode(keep(new RotateY(3.4033923f, false)));
   root->addChild(spin);
 
   const PulsingSphere spheres[4] = {
@@ -38,10 +38,10 @@ void buildPulsingSpheres(Demo* demo) {
   };
   for (const PulsingSphere& p : spheres) {
     TransformNode* place = translateNode(p.x, -2, p.z);
-    Alternator* pulse = new Alternator(new Scale(p.first[0], p.first[1], p.first[2]),
-                                       new Scale(p.second[0], p.second[1], p.second[2]), BeatFlagBar, OneBeat);
+    Alternator* pulse = keep(new Alternator(keep(new Scale(p.first[0], p.first[1], p.first[2])),
+                                       keep(new Scale(p.second[0], p.second[1], p.second[2])), BeatFlagBar, OneBeat));
     place->addChild(new MeshNode(
-        pulse, new Sphere(3, new DiffuseTexture(LitSolidProgram, CloudSlot, p.shininess, colour(p.r, p.g, p.b, 1)))));
+        pulse, keep(new Sphere(3, keep(new DiffuseTexture(LitSolidProgram, CloudSlot, p.shininess, colour(p.r, p.g, p.b, 1)))))));
     spin->addChild(place);
   }
   registerLayer(demo, root, {{51.07f, 81.07f}, {144.1f, 147.8f}});
@@ -49,11 +49,11 @@ void buildPulsingSpheres(Demo* demo) {
 
 void buildCheckerPlanes(Demo* demo) {
   TransformNode* root = translateNode(0, 0, 0);
-  root->addChild(new ScreenQuad(new Diffuse(FlatProgram, colour(0.95f, 0.95f, 0.95f, 1)), false));
+  root->addChild(new ScreenQuad(keep(new Diffuse(FlatProgram, colour(0.95f, 0.95f, 0.95f, 1))), false));
   // Each plane has a material of its own.
-  root->addChild(new MeshNode(new Translation(-2500, 10, -4800),
-                              new Grid(new Diffuse(CheckerProgram, colour(0.8f, 0.8f, 0.8f, 1)), 1, 5000)));
-  root->addChild(new MeshNode(new Translation(-2500, -10, -4800),
-                              new Grid(new Diffuse(CheckerProgram, colour(0.8f, 0.8f, 0.8f, 1)), 1, 5000)));
+  root->addChild(new MeshNode(keep(new Translation(-2500, 10, -4800)),
+                              keep(new Grid(keep(new Diffuse(CheckerProgram, colour(0.8f, 0.8f, 0.8f, 1))), 1, 5000))));
+  root->addChild(new MeshNode(keep(new Translation(-2500, -10, -4800)),
+                              keep(new Grid(keep(new Diffuse(CheckerProgram, colour(0.8f, 0.8f, 0.8f, 1))), 1, 5000))));
   registerLayer(demo, root, {{110.77f, 140.0f}});
 }

@@ -22,7 +22,7 @@ static ParticleSystem* skySprites(int count, float radius, float sizeMin, float 
   s.sizeRange = sizeRange;
   s.colour = colour(base, base, base);
   s.colourVariation = colour(variation, variation, variation);
-  return new ParticleSystem(s, colourMap, alphaMap, sphereEmitter(0, radius), new Translation(0, 0, 0));
+  return new ParticleSystem(s, colourMap, alphaMap, sphereEmitter(0, radius), keep(new Translation(0, 0, 0)));
 }
 
 void buildSpaceBackdrop(Demo* demo) {
@@ -30,15 +30,15 @@ void buildSpaceBackdrop(Demo* demo) {
 
   TransformNode* skyTurn = rotateNode(HalfPi, 1, 0, 0);
   skyTurn->addChild(
-      new MeshNode(new Scale(200, 200, 100),
-                   new Sphere(3, new DiffuseTexture(SkyProgram, CloudSlot, 64, colour(0.3f, 0.15f, 0.28f, 1)))));
+      new MeshNode(keep(new Scale(200, 200, 100)),
+                   keep(new Sphere(3, keep(new DiffuseTexture(SkyProgram, CloudSlot, 64, colour(0.3f, 0.15f, 0.28f, 1)))))));
   root->addChild(skyTurn);
 
   TransformNode* planetPlace = translateNode(0, 14, -44);
-  TransformNode* planetSpin = new TransformNode(new RotateY(0.1f, false));
+  TransformNode* planetSpin = new TransformNode(keep(new RotateY(0.1f, false)));
   planetSpin->addChild(
-      new MeshNode(new RotateZ(0.01f, false),
-                   new Sphere(2, new DiffuseTexture(LitSolidProgram, CloudSlot, 128, colour(1, 0.95f, 0.9f, 1)))));
+      new MeshNode(keep(new RotateZ(0.01f, false)),
+                   keep(new Sphere(2, keep(new DiffuseTexture(LitSolidProgram, CloudSlot, 128, colour(1, 0.95f, 0.9f, 1)))))));
   planetPlace->addChild(planetSpin);
   root->addChild(planetPlace);
 
@@ -46,7 +46,7 @@ void buildSpaceBackdrop(Demo* demo) {
   root->addChild(skySprites(10, 53, 1.65f, 3.4f, 0.9f, 0.1f, SpiralGalaxySlot, CloudSlot));
   root->addChild(skySprites(10, 53, 1.65f, 3.4f, 0.9f, 0.1f, BarredGalaxySlot, CloudSlot));
   root->addChild(new BackgroundColorNode(0, 0, 0));
-  root->addChild(new StarSphere(50, new Translation(0, 0, 0)));
+  root->addChild(new StarSphere(50, keep(new Translation(0, 0, 0))));
 
   registerLayer(demo, root, {{0.0f, 81.07f}, {144.1f, 151.9f}, {152.823f, 153.746f}, {155.2f, 173.99f}});
 }
@@ -58,7 +58,7 @@ TransformNode* buildCloudPuff(float x, float y, float z) {
   s.colour = colour(0.1f, 0.1f, 0.1f);
   s.colourVariation = colour(0.1f, 0.1f, 0.1f);
   TransformNode* place = translateNode(x, y, z);
-  place->addChild(new ParticleSystem(s, CloudSlot, BlobSpriteSlot, boxEmitter(0, 20, 5, 20), new Translation(0, 0, 0)));
+  place->addChild(new ParticleSystem(s, CloudSlot, BlobSpriteSlot, boxEmitter(0, 20, 5, 20), keep(new Translation(0, 0, 0))));
   return place;
 }
 
@@ -67,11 +67,11 @@ void buildSkyDome(Demo* demo) {
 
   TransformNode* skyTurn = rotateNode(HalfPi, 0, 1, 0);
   skyTurn->addChild(
-      new MeshNode(new Scale(600, 500, 600),
-                   new Sphere(3, new DiffuseTexture(SkyProgram, CloudSlot, 64, colour(0.9f, 0.9f, 1, 1)))));
+      new MeshNode(keep(new Scale(600, 500, 600)),
+                   keep(new Sphere(3, keep(new DiffuseTexture(SkyProgram, CloudSlot, 64, colour(0.9f, 0.9f, 1, 1)))))));
   root->addChild(skyTurn);
 
-  TransformNode* drift = new TransformNode(new Move(0, 0, 1, 1, 0.2f));
+  TransformNode* drift = new TransformNode(keep(new Move(0, 0, 1, 1, 0.2f)));
   drift->addChild(buildCloudPuff(-35, 10, -70));
   drift->addChild(buildCloudPuff(10, 10, -60));
   drift->addChild(buildCloudPuff(-37, 8, -73));
@@ -89,7 +89,7 @@ void buildNebulaClouds(Demo* demo) {
   s.colourVariation = colour(0.3f, 0.1f, 0.3f);
   // One cloud, one random layout, added under all seven placements.
   ParticleSystem* cloud =
-      new ParticleSystem(s, CloudSlot, PuffSpriteSlot, boxEmitter(0, 15, 5, 10), new Translation(0, 0, 0));
+      new ParticleSystem(s, CloudSlot, PuffSpriteSlot, boxEmitter(0, 15, 5, 10), keep(new Translation(0, 0, 0)));
 
   TransformNode* root = translateNode(0, 0, 0);
   const float places[7][3] = {{-15, 0, 30}, {-2, 2, 25}, {8, -4, 28}, {16, -5, 22},

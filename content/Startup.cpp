@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "content/BeamRigs.h"
+#include "content/BuildHelpers.h"
 #include "content/CameraCuts.h"
 #include "content/Cameras.h"
 #include "content/Fades.h"
@@ -37,7 +38,11 @@ void loadPrograms() {
   for (const ProgramFiles& p : StartupPrograms) gShaders.loadProgram(p.id, p.vertexFile, p.fragmentFile);
 }
 
+// Off while a show is rebuilt in place: the loading is long done.
+bool gBars = true;
+
 void bar(std::initializer_list<float> fractions) {
+  if (!gBars) return;
   for (float f : fractions) drawLoadingBar(f);
 }
 
@@ -81,7 +86,7 @@ void addSyncEvents() {
 }
 }  // namespace
 
-Demo* runStartupScript() {
+Demo* loadProduction() {
   bar({0.0f});
   initLighting();
   bar({0.1f});
@@ -97,7 +102,12 @@ Demo* runStartupScript() {
 
   Demo* demo = new Demo(MusicFile, true);
   bar({0.8f});
+  return demo;
+}
 
+void buildShow(Demo* demo, bool loadingBar) {
+  gBars = loadingBar;
+  setShowBeingBuilt(demo);
   buildCameraE(demo);
   buildCameraF(demo);
   buildCameraD(demo);
@@ -147,9 +157,17 @@ Demo* runStartupScript() {
   buildCameraB(demo);
   buildCameraC(demo);
 
+  setShowBeingBuilt(nullptr);
+  gBars = true;
+  if (!loadingBar) return;
   // The closing sweep: about a thousand frames in which the bar grows to full
   // width and fades out over its last twentieth.
   for (float f = 0.9f; f < 1.0f; f += 0.0001f) drawLoadingBar(f);
   drawLoadingBar(1.0f);
+}
+
+Demo* runStartupScript() {
+  Demo* demo = loadProduction();
+  buildShow(demo, true);
   return demo;
 }

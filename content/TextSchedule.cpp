@@ -6,6 +6,7 @@
 #include "animation/Move.h"
 #include "animation/Shaker.h"
 #include "animation/Translation.h"
+#include "content/BuildHelpers.h"
 #include "runtime/Demo.h"
 #include "runtime/DemoClock.h"
 #include "text/TextOverlay.h"
@@ -16,21 +17,21 @@ const float HalfBeat = 0.2307692f;
 // A line that jitters on one side of (x, y), re-shaken every 0.05 s.
 void jitterLine(Demo* demo, float start, float end, const char* text, float scale, float r, float g, float b, float x,
                 float y, float amplitude) {
-  Shaker* jitter = new Shaker(x, y, 0, 0.05f, amplitude);
+  Shaker* jitter = keep(new Shaker(x, y, 0, 0.05f, amplitude));
   addText(demo, start, end, text, scale, r, g, b, 1, jitter);
 }
 
 // Stands still and shakes for half a beat after every bar.
 Alternator* barShake(float x, float y, float interval, float amplitude) {
-  Shaker* shake = new Shaker(x, y, 0, interval, amplitude);
-  Translation* still = new Translation(x, y, 0);
-  return new Alternator(still, shake, BeatFlagBar, HalfBeat);
+  Shaker* shake = keep(new Shaker(x, y, 0, interval, amplitude));
+  Translation* still = keep(new Translation(x, y, 0));
+  return keep(new Alternator(still, shake, BeatFlagBar, HalfBeat));
 }
 
 // The "Greets:" heading: bar-shake at (x, y), rising 24 units per second.
 Combine* rising(float x, float y) {
   Alternator* shake = barShake(x, y, 0.05f, 5);
-  return new Combine(shake, new Move(0, 1, 0, 1, 24));
+  return keep(new Combine(shake, keep(new Move(0, 1, 0, 1, 24))));
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "geometry/Box.h"
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "materials/Material.h"
 
@@ -43,8 +44,11 @@ Box::Box(Material* material) : displayList(0), material(material) {
   glEndList();
 }
 
+Box::~Box() { glDeleteLists(displayList, 1); }
+
 void Box::draw() {
   material->apply();
+  if (!gFrame.drawing()) return;
   glCallList(displayList);
   glDisable(GL_BLEND);
 }

@@ -13,6 +13,8 @@ class Box : public Mesh {
  public:
   // Needs a current GL context; compiles the display list.
   explicit Box(Material* material);
+  // Deletes the display list; the material is not the box's.
+  ~Box();
 
   // Applies the material, calls the list, switches blending off. The
   // material's release() is deliberately not called: whatever else it set

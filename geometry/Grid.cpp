@@ -1,5 +1,6 @@
 #include "geometry/Grid.h"
 
+#include "gpu/FrameContext.h"
 #include "materials/Material.h"
 
 Grid::Grid(Material* material, int cells, int size) : displayList(0), material(material) {
@@ -22,8 +23,11 @@ Grid::Grid(Material* material, int cells, int size) : displayList(0), material(m
   glEndList();
 }
 
+Grid::~Grid() { glDeleteLists(displayList, 1); }
+
 void Grid::draw() {
   material->apply();
+  if (!gFrame.drawing()) return;
   glCallList(displayList);
   glDisable(GL_BLEND);
   material->release();

@@ -14,6 +14,8 @@ class Grid : public Mesh {
  public:
   // Needs a current GL context. cells <= 0 gives an empty list.
   Grid(Material* material, int cells, int size);
+  // Deletes the display list; the material is not the grid's.
+  ~Grid();
 
   // Applies the material, calls the list, switches blending off, releases.
   void draw() override;

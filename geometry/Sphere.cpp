@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "materials/Material.h"
 
@@ -127,6 +128,7 @@ void Sphere::computeTangents() {
 
 void Sphere::draw() {
   material->apply();
+  if (!gFrame.drawing()) return;
   const int tangent = gShaders.attribLocation("Tangent");
   glBegin(GL_TRIANGLES);
   for (size_t i = 0; i < cornerPositions.size(); ++i) {

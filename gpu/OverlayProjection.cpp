@@ -2,19 +2,21 @@
 
 #include <GL/gl.h>
 
+#include "gpu/FrameContext.h"
+
 void pushOverlayProjection() {
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 640, 0, 480, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  gFrame.matrixMode(GL_PROJECTION);
+  gFrame.pushMatrix();
+  gFrame.loadIdentity();
+  gFrame.ortho(0, 640, 0, 480, -1, 1);
+  gFrame.matrixMode(GL_MODELVIEW);
+  gFrame.pushMatrix();
+  gFrame.loadIdentity();
 }
 
 void popOverlayProjection() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  gFrame.matrixMode(GL_PROJECTION);
+  gFrame.popMatrix();
+  gFrame.matrixMode(GL_MODELVIEW);
+  gFrame.popMatrix();
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gpu/FrameContext.h"
+
 namespace {
 GLuint gWindowFramebuffer = 0;
 }
@@ -108,6 +110,7 @@ RenderTarget::~RenderTarget() {
 }
 
 void RenderTarget::bind() {
+  if (!gFrame.drawing()) return;
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
   glPushAttrib(GL_VIEWPORT_BIT);
   glViewport(0, 0, width, height);
@@ -116,6 +119,7 @@ void RenderTarget::bind() {
 }
 
 void RenderTarget::unbind() {
+  if (!gFrame.drawing()) return;
   glPopAttrib();
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, gWindowFramebuffer);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/DataFile.h"
+#include "gpu/FrameContext.h"
 #include "gpu/UniformValue.h"
 #include "gpu/WebShaderPrelude.h"
 #include "scene/LightTable.h"
@@ -430,12 +431,12 @@ void ShaderLibrary::useProgram(int id) {
     if (id == SpriteProgram) substitute = DepthPassSpriteProgram;
     if (id == HeightmapProgram) substitute = DepthPassHeightmapProgram;
     currentProgram = substitute;
-    glUseProgram(program(substitute));
+    gFrame.useProgram(program(substitute));
     setUniform1f("focus", focus);
     return;
   }
   currentProgram = id;
-  glUseProgram(program(id));
+  gFrame.useProgram(program(id));
   if (gLights.enabled[0]) {
     const Vector3& p = gLights.positions[0];
     const Vector3& c = gLights.colors[0];
@@ -452,14 +453,14 @@ void ShaderLibrary::beginDepthPass(float defaultFocus) {
   if (focus == 0.0f) focus = defaultFocus;
   depthPass = true;
   currentProgram = DepthPassProgram;
-  glUseProgram(program(DepthPassProgram));
+  gFrame.useProgram(program(DepthPassProgram));
   setUniform1f("focus", defaultFocus);
 }
 
 void ShaderLibrary::endDepthPass() {
   depthPass = false;
   currentProgram = 0;
-  glUseProgram(0);
+  gFrame.useProgram(0);
 }
 
 void ShaderLibrary::useGLProgram(unsigned glName) {
@@ -468,7 +469,7 @@ void ShaderLibrary::useGLProgram(unsigned glName) {
   currentProgram = 0;
   for (const auto& entry : programs)
     if (entry.second == glName && glName != 0) currentProgram = entry.first;
-  glUseProgram(glName);
+  gFrame.useProgram(glName);
 }
 
 int ShaderLibrary::uniformLocation(int id, const char* name) {
@@ -477,6 +478,8 @@ int ShaderLibrary::uniformLocation(int id, const char* name) {
   // only wants a no-op.
   GLuint glName = program(id);
   if (glName == 0) return -1;
+  // A state-only frame sets no uniform: what it leaves is drawing's alone.
+  if (!gFrame.drawing()) return -1;
   // A location is only meaningful in the program it came from. Sent to
   // another program it lands on an unrelated uniform, or raises
   // GL_INVALID_OPERATION when the types differ; the Demo's per-frame "time"

@@ -1,5 +1,7 @@
 #include "gpu/StateCheck.h"
 
+#include "gpu/FrameContext.h"
+
 #include <GL/glew.h>
 #include <cxxabi.h>
 
@@ -7,11 +9,9 @@
 #include <cstdlib>
 
 namespace {
-int depthOf(GLenum which) {
-  GLint depth = 0;
-  glGetIntegerv(which, &depth);
-  return depth;
-}
+// A state-only frame's stacks are the frame context's: the checks hold it
+// to the same balance as GL.
+int depthOf(GLenum which) { return gFrame.stackDepth(which); }
 
 // Prints "<what> <class>" (or "<what>") with no newline.
 void printCulprit(const char* what, const std::type_info* type) {
@@ -46,6 +46,7 @@ void StateCheck::expectSameDepths(const char* what, const std::type_info* type, 
 }
 
 void StateCheck::expectNoError(const char* what, const std::type_info* type, const char* fix) {
+  if (!gFrame.drawing()) return;
   GLenum error = glGetError();
   if (error == GL_NO_ERROR) return;
   printCulprit(what, type);

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 
@@ -12,10 +13,13 @@ Diffuse::Diffuse(int programId, Vector3 color)
 
 void Diffuse::apply() {
   gShaders.useProgram(programId);
+  if (!gFrame.drawing()) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   unbindTextures();
   setStandardColours(color, shininess);
 }
 
-void Diffuse::release() { glDisable(GL_BLEND); }
+void Diffuse::release() {
+  if (gFrame.drawing()) glDisable(GL_BLEND);
+}

@@ -1,5 +1,6 @@
 #include "materials/DiffuseTexture.h"
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 
@@ -10,6 +11,7 @@ DiffuseTexture::DiffuseTexture(int programId, int textureSlot, int shininess, Ve
 
 void DiffuseTexture::apply() {
   gShaders.useProgram(programId);
+  if (!gFrame.drawing()) return;
   bindTexture(textureSlot);
   setStandardColours(color, shininess);
 }

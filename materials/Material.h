@@ -1,7 +1,7 @@
 // Material: the surface set-up a mesh or screen quad applies before its
 // geometry (program, textures, material colours, animated uniforms).
-// It does not draw and owns no GL objects; it is never destroyed through the
-// base, so the base has no virtual destructor and keeps the three slots only.
+// It does not draw and owns no GL objects. The Demo that a builder made it
+// for frees it (a rewind), through the virtual destructor after the slots.
 #pragma once
 
 #include "animation/Vector3.h"
@@ -14,8 +14,7 @@ class Material {
   // Every kind answers false; nothing in the system asks.
   virtual bool query();
 
- protected:
-  ~Material() = default;
+  virtual ~Material() = default;
 };
 
 // Ambient 0.3 colour, diffuse colour, white specular, shininess on both faces:

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "runtime/DemoClock.h"
@@ -18,10 +19,15 @@ ParallaxMap::ParallaxMap(float red, float green, float blue, float alpha)
 }
 
 void ParallaxMap::apply() {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Its clock and the program are the frame's state; the rest only draws.
   if (gShaders.depthPass) localTime += gClock->frameDelta;
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   gShaders.useProgram(programId);
+  if (!drawing) return;
   gShaders.setUniform1f("time", localTime);
   bindBumpTextures(colorSlot, normalSlot, heightSlot);
   gShaders.setUniform1f("waveFreq", 0.1f);
@@ -35,4 +41,6 @@ void ParallaxMap::apply() {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, static_cast<GLfloat>(shininess));
 }
 
-void ParallaxMap::release() { glDisable(GL_BLEND); }
+void ParallaxMap::release() {
+  if (gFrame.drawing()) glDisable(GL_BLEND);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "runtime/DemoClock.h"
@@ -21,17 +22,10 @@ void TerrainMaterial::apply() {
   const float dt = gClock->frameDelta;
   if (gShaders.depthPass) localTime += dt;
   gShaders.useProgram(programId);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  if (wireframe) {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(2.0f);
-  }
+  // The clocks step on every apply, in both passes; none of them reads GL,
+  // so they step here, before what only draws, which sends their values.
   if (localTime > 8.0f && riverness < 1.0f) riverness = std::min(riverness + 0.1f * dt, 1.0f);
   if (localTime > 20.0f && winterness < 1.0f) winterness = std::min(winterness + 0.1f * dt, 1.0f);
-  gShaders.setUniform1f("time", localTime);
-  gShaders.setUniform1f("riverness", riverness);
   if (wireframe) {
     if (fadeDone) {
       if (gClock->beatFlags & BeatFlagBar) alpha += gClock->beatLength;
@@ -43,6 +37,19 @@ void TerrainMaterial::apply() {
       alpha = 0.0f;
       fadeDone = true;
     }
+  }
+  if (!gFrame.drawing()) return;
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (wireframe) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f);
+  }
+  gShaders.setUniform1f("time", localTime);
+  gShaders.setUniform1f("riverness", riverness);
+  if (wireframe) {
     // The stored alpha starts far above 1 so the wire stays fully visible for
     // a while; the shader only ever sees the clamped value.
     gShaders.setUniform1f("alpha", std::min(std::max(alpha, 0.0f), 1.0f));
@@ -61,6 +68,7 @@ void TerrainMaterial::apply() {
 }
 
 void TerrainMaterial::release() {
+  if (!gFrame.drawing()) return;
   if (wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glDisable(GL_BLEND);
 }

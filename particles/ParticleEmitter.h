@@ -15,10 +15,9 @@ class ParticleEmitter {
   // both as (0, 0, 0, 1).
   virtual void emit(Vector3& offset, Vector3& direction) = 0;
 
-  int mode = 0;
+  virtual ~ParticleEmitter() = default;
 
- protected:
-  ~ParticleEmitter() = default;
+  int mode = 0;
 };
 
 // A random point inside a width x height x depth box centred on the origin,

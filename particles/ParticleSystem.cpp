@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "geometry/SpriteBatch.h"
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "particles/ParticleEmitter.h"
@@ -143,21 +144,25 @@ void ParticleSystem::update() {
 }
 
 void ParticleSystem::begin() {
-  if (gShaders.depthPass)
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  else
-    glBlendFunc(settings.blendSrc, settings.blendDst);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    if (gShaders.depthPass)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    else
+      glBlendFunc(settings.blendSrc, settings.blendDst);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+  }
   gShaders.useProgram(SpriteProgram);
-  bindTexturePair(colourMap, alphaMap);
+  if (drawing) bindTexturePair(colourMap, alphaMap);
   if (emitter->mode == 0) {
-    glPushMatrix();
-    glMultMatrixf(transformation->matrix());
+    gFrame.pushMatrix();
+    gFrame.multMatrix(transformation->matrix());
   }
 }
 
 void ParticleSystem::draw() {
+  if (!gFrame.drawing()) return;
   GLfloat m[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   // The viewer's axes in the current drawing space: the modelview's rows.
@@ -223,9 +228,11 @@ void ParticleSystem::draw() {
 }
 
 void ParticleSystem::end() {
-  if (emitter->mode == 0) glPopMatrix();
+  if (emitter->mode == 0) gFrame.popMatrix();
   updated = false;
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  if (gFrame.drawing()) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
   gShaders.useProgram(0);
 }

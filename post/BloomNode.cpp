@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/RenderTarget.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
@@ -81,6 +82,12 @@ void drawUnitQuad() {
 }
 
 void BloomNode::applyPostChain() {
+  if (!gFrame.drawing()) {
+    // Every pass only draws; what the frame carries on is the program the
+    // last one selects.
+    gShaders.useProgram(FinalPassProgram);
+    return;
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);

@@ -2,9 +2,12 @@
 
 #include <GL/glew.h>
 
+#include <set>
+
 #include "audio/Channel.h"
 #include "audio/Sound.h"
 #include "audio/SoundSystem.h"
+#include "gpu/FrameContext.h"
 #include "gpu/RenderTarget.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/StateSnapshot.h"
@@ -51,13 +54,56 @@ Demo::Demo(std::string musicPath, bool musicEnabled) : musicEnabled(musicEnabled
   this->musicPath = musicPath;
   // Published before the post stage and the overlay: from here on everything
   // constructed may read the clock.
-  gClock = new DemoClock;
+  clock = gClock = new DemoClock;
   postStage = new BloomNode;
   textOverlay = new TextOverlay(gFont);
 }
 
+Demo::Demo(Demo* loaded)
+    : soundSystem(loaded->soundSystem),
+      music(loaded->music),
+      musicChannel(loaded->musicChannel),
+      musicEnabled(loaded->musicEnabled),
+      musicPath(loaded->musicPath),
+      postStage(loaded->postStage) {
+  loaded->soundSystem = nullptr;
+  loaded->music = nullptr;
+  loaded->musicChannel = nullptr;
+  loaded->postStage = nullptr;
+  const TickSource ticks = gClock->ticks;
+  clock = gClock = new DemoClock;
+  gClock->ticks = ticks;
+  textOverlay = new TextOverlay(gFont);
+}
+
+Demo::~Demo() {
+  // A node may be the root of several layers, and a root may be another's
+  // child too: each goes once, and a child only with its last parent.
+  std::set<SceneNode*> roots;
+  for (CameraLayer* layer : cameraLayers) roots.insert(layer->root);
+  for (Layer* layer : layers) roots.insert(layer->root);
+  for (SceneNode* root : roots)
+    if (root->parentCount == 0) delete root;
+  std::set<Layer*> all(layers.begin(), layers.end());
+  all.insert(cameraLayers.begin(), cameraLayers.end());
+  for (Layer* layer : all) delete layer;
+  delete textOverlay;
+  // Last: the nodes above hold pointers into them.
+  while (!parts.empty()) parts.pop_back();
+  if (gClock == clock) gClock = nullptr;
+  delete clock;
+  delete postStage;
+  // The sound system closes the device and frees the channel it made.
+  delete soundSystem;
+  delete music;
+}
+
 void Demo::prepare() {
   if (musicEnabled && soundSystem->init()) music = soundSystem->createSound(musicPath);
+  primeLayers();
+}
+
+void Demo::primeLayers() {
   for (CameraLayer* layer : cameraLayers) layer->prime();
   for (Layer* layer : layers) layer->prime();
 }
@@ -88,8 +134,9 @@ void Demo::render() {
   if (!started) {
     started = true;
     gClock->start();
-    // Right after the clock: sample 0 of the music is demo time 0.
-    if (musicEnabled) musicChannel = soundSystem->playSound(music);
+    // Right after the clock: sample 0 of the music is demo time 0. A show
+    // rebuilt over a playing channel keeps it (whoever rewinds places it).
+    if (musicEnabled && !musicChannel) musicChannel = soundSystem->playSound(music);
   }
 
   drawFrame();
@@ -138,7 +185,8 @@ void Demo::drawFrame() {
   drawLayers(cameraLayers, layers);
 
   // A scene left in line mode must not turn the post quads into wireframes.
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  const bool drawing = gFrame.drawing();
+  if (drawing) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 #ifdef DEMO_GL_CHECKS
   // Anything pending now came from the targets' binds between the passes;
   // do not let the chain take the blame for it.
@@ -151,7 +199,7 @@ void Demo::drawFrame() {
 #endif
 
   // Text goes over the letterbox bands too, so no scissor around it.
-  glDisable(GL_SCISSOR_TEST);
+  if (drawing) glDisable(GL_SCISSOR_TEST);
 #ifdef DEMO_GL_CHECKS
   StateCheck textDepths;
 #endif
@@ -160,7 +208,7 @@ void Demo::drawFrame() {
   StateCheck::expectNoError("text overlay", nullptr, "check the GL calls of TextOverlay::render");
   textDepths.expectSameDepths("text overlay", nullptr, "it must pop what it pushed");
 #endif
-  glEnable(GL_SCISSOR_TEST);
+  if (drawing) glEnable(GL_SCISSOR_TEST);
 }
 
 void addText(Demo* demo, float startTime, float endTime, const std::string& text, float scale, float r, float g,

@@ -10,6 +10,7 @@
 #include "gpu/RenderTarget.h"
 #include "runtime/Demo.h"
 #include "runtime/ShaderFacts.h"
+#include "runtime/Show.h"
 #include "runtime/Window.h"
 
 namespace {
@@ -57,8 +58,11 @@ void startProduction(const ProductionStart& start) {
   // follows from this one seed.
   srand(1337);
   defineShaderFacts();
-  gDemo = runStartupScript();
+  gDemo = loadProduction();
+  recordShowSeed();
+  buildShow(gDemo, true);
   if (!start.playMusic) gDemo->musicEnabled = false;
   gDemo->prepare();
   if (start.warmUp) gDemo->warmUp();
+  recordShowStart();
 }

@@ -15,8 +15,7 @@
 
 class Layer {
  public:
-  // root is not owned (nothing is ever deleted). No virtual destructor:
-  // layers live until the process ends.
+  // root is not owned: the Demo that registered the layer frees it.
   explicit Layer(SceneNode* root);
 
   // Slot order: render, finish, update.
@@ -28,6 +27,8 @@ class Layer {
   // The window step; then, if active, the root's update. An inactive layer
   // does not update: its animation pauses and later resumes where it stopped.
   virtual void update();
+  // After the three slots, which keep their order.
+  virtual ~Layer() = default;
 
   // Appends one window. Windows go in time order, none starting before the
   // previous one ends (the GL-checks build aborts naming the window); a

@@ -14,16 +14,19 @@ void runFrame();
 // left in the back buffer (the capture tool reads it there before swapping).
 void runFrameWithoutSwap();
 
-// Whether a frame can be advanced without pixels: GL_RASTERIZER_DISCARD
-// (GL 3.0 or EXT_transform_feedback).
-bool rasterizerDiscardAvailable();
-
-// runFrameWithoutSwap with the rasteriser discarding everything: every GL
-// call still runs, so the state the frame leaves (matrices, programs,
-// uniforms, the light table, material clocks, updated flags) is a drawn
-// frame's own, but no fragment is shaded. Only where
-// rasterizerDiscardAvailable().
-void advanceFrameWithoutPixels();
+// The seeks' frame: exactly the state changes of update and render, in the
+// same order, through the same nodes (updated flags, the light table, the
+// materials' clocks, the shader library's focus, pass and program, the
+// clock), and no GL call: the frame context keeps the matrices, the program
+// in use and the clear colour. Consecutive ones make a state-only run; the
+// next drawn frame (runFrameWithoutSwap) first hands GL the state the run
+// left for it. Frame 0 is drawn in full even when asked for state-only: its
+// passes fill the render targets' letterbox bands, which no later frame
+// clears.
+void advanceFrameStateOnly();
+// Ends a state-only run now, for drawing something else in between (a seek's
+// progress); the next advanceFrameStateOnly starts another.
+void endStateOnlyFrames();
 
 // The frame after its update: bind the window framebuffer, clear the whole
 // window, render. The benchmarks time it apart from the update and call it

@@ -1,9 +1,9 @@
 #include "scene/BackgroundColorNode.h"
 
-#include <GL/glew.h>
+#include "gpu/FrameContext.h"
 
 BackgroundColorNode::BackgroundColorNode(float red, float green, float blue) : red(red), green(green), blue(blue) {}
 
 BackgroundColorNode::~BackgroundColorNode() = default;
 
-void BackgroundColorNode::begin() { glClearColor(red, green, blue, 1.0f); }
+void BackgroundColorNode::begin() { gFrame.clearColor(red, green, blue, 1.0f); }

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "gpu/VertexMark.h"
@@ -15,10 +16,15 @@ Beam::Beam(float startX, float startY, float startZ, float startW, float endX, f
       alphaTexture(BlobSpriteSlot) {}
 
 void Beam::draw() {
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
+  // The program is the frame's state; the rest only draws.
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+  }
   gShaders.useProgram(SpriteProgram);
+  if (!drawing) return;
   bindTexturePair(colorTexture, alphaTexture);
   const Vector3& a = startPoint;
   const Vector3& b = endPoint;

@@ -1,14 +1,14 @@
 #include "scene/Camera.h"
 
-#include <GL/glew.h>
+#include "gpu/FrameContext.h"
 
-Camera::Camera(Transformation* transformation) : TransformNode(transformation) {}
+Camera::Camera(Transformation* transformation) : TransformNode(transformation) { identityMatrix(viewMatrix.m); }
 
 void Camera::begin() {
   Matrix4 eye;
   transformation->copyMatrix(eye.m);
   invertMatrix(viewMatrix.m, eye.m);
-  glPushMatrix();
-  glLoadMatrixf(viewMatrix.m);
+  gFrame.pushMatrix();
+  gFrame.loadMatrix(viewMatrix.m);
   updated = false;
 }

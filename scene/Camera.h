@@ -16,7 +16,7 @@ class Camera : public TransformNode {
   // drawn again. end() is TransformNode's (one pop).
   void begin() override;
 
-  // Recomputed at every begin; not meaningful before the first one. A singular
+  // Recomputed at every begin; the identity before the first one. A singular
   // eye placement gives non-finite elements and nothing reports it.
   Matrix4 viewMatrix;
 };

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 #include "materials/Diffuse.h"
@@ -14,6 +15,8 @@ FaderQuad::FaderQuad(float duration, float red, float green, float blue, float a
       color{red, green, blue, alpha},
       fadeOut(fadeOut),
       finished(false) {}
+
+FaderQuad::~FaderQuad() { delete static_cast<Diffuse*>(material); }
 
 void FaderQuad::update() {
   if (finished) return;
@@ -28,11 +31,14 @@ void FaderQuad::begin() {
 }
 
 void FaderQuad::draw() {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   if (gShaders.depthPass) return;
   material->apply();
-  if (finished || duration < elapsed) return;
+  if (!drawing || finished || duration < elapsed) return;
   float a = elapsed / duration;
   if (fadeOut) a = 1.0f - a;
   unbindTextures();

@@ -13,6 +13,8 @@ class FaderQuad : public ScreenQuad {
  public:
   // Creates its own Diffuse material with program 11 and the same colour.
   FaderQuad(float duration, float red, float green, float blue, float alpha, bool fadeOut);
+  // Deletes the material it made.
+  ~FaderQuad() override;
 
   // Advances `elapsed` by the frame delta; does not visit children and does
   // not touch `updated`.

@@ -1,6 +1,6 @@
 #include "scene/FollowCameraNode.h"
 
-#include <GL/glew.h>
+#include "gpu/FrameContext.h"
 
 #include "animation/Matrix4.h"
 
@@ -8,14 +8,14 @@ FollowCameraNode::FollowCameraNode() {}
 
 void FollowCameraNode::begin() {
   Matrix4 view;
-  glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
-  glPushMatrix();
+  gFrame.modelview(view.m);
+  gFrame.pushMatrix();
   view.m[12] = view.m[13] = view.m[14] = 0.0f;
-  glLoadIdentity();
-  glMultMatrixf(view.m);
+  gFrame.loadIdentity();
+  gFrame.multMatrix(view.m);
 }
 
 void FollowCameraNode::end() {
   updated = false;
-  glPopMatrix();
+  gFrame.popMatrix();
 }

@@ -1,6 +1,6 @@
 #include "scene/LightNode.h"
 
-#include <GL/glew.h>
+#include "gpu/FrameContext.h"
 
 #include "scene/LightTable.h"
 
@@ -8,8 +8,8 @@ LightNode::LightNode(float red, float green, float blue, float alpha, Transforma
     : TransformNode(transformation), color{red, green, blue, alpha}, lightIndex(0) {}
 
 void LightNode::begin() {
-  GLfloat m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  float m[16];
+  gFrame.modelview(m);
   gLights.colors[lightIndex] = color;
   gLights.enabled[lightIndex] = true;
   float t[16];

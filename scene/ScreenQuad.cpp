@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/FrameContext.h"
 #include "gpu/OverlayProjection.h"
 #include "gpu/ShaderLibrary.h"
 #include "materials/Material.h"
@@ -10,10 +11,13 @@ ScreenQuad::ScreenQuad(Material* material, bool keepDepthTest) : keepDepthTest(k
 
 void ScreenQuad::begin() {
   if (gShaders.depthPass) return;
-  if (!keepDepthTest) glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    if (!keepDepthTest) glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+  }
   pushOverlayProjection();
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (drawing) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void ScreenQuad::emitCorners() {
@@ -30,6 +34,7 @@ void ScreenQuad::emitCorners() {
 void ScreenQuad::draw() {
   if (gShaders.depthPass) return;
   material->apply();
+  if (!gFrame.drawing()) return;
   glBegin(GL_QUADS);
   emitCorners();
   glEnd();
@@ -39,6 +44,7 @@ void ScreenQuad::end() {
   if (gShaders.depthPass) return;
   popOverlayProjection();
   updated = false;
+  if (!gFrame.drawing()) return;
   glDisable(GL_BLEND);
   if (!keepDepthTest) glEnable(GL_DEPTH_TEST);
 }

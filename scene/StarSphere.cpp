@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "geometry/SpriteBatch.h"
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "gpu/TextureTable.h"
 
@@ -38,16 +39,20 @@ StarSphere::StarSphere(float radius, Transformation* transformation)
 }
 
 void StarSphere::begin() {
-  glPushMatrix();
-  glMultMatrixf(transformation->matrix());
-  glBlendFunc(GL_SRC_ALPHA, gShaders.depthPass ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
+  gFrame.pushMatrix();
+  gFrame.multMatrix(transformation->matrix());
+  const bool drawing = gFrame.drawing();
+  if (drawing) {
+    glBlendFunc(GL_SRC_ALPHA, gShaders.depthPass ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+  }
   gShaders.useProgram(SpriteProgram);
-  bindTexturePair(colorTexture, alphaTexture);
+  if (drawing) bindTexturePair(colorTexture, alphaTexture);
 }
 
 void StarSphere::draw() {
+  if (!gFrame.drawing()) return;
   GLfloat m[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   // The modelview's first two rows are the screen's right and up axes in the
@@ -74,8 +79,10 @@ void StarSphere::draw() {
 
 void StarSphere::end() {
   updated = false;
-  glPopMatrix();
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  gFrame.popMatrix();
+  if (gFrame.drawing()) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
   gShaders.useProgram(0);
 }

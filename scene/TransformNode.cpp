@@ -1,6 +1,6 @@
 #include "scene/TransformNode.h"
 
-#include <GL/glew.h>
+#include "gpu/FrameContext.h"
 
 TransformNode::TransformNode(Transformation* transformation) : transformation(transformation) {}
 
@@ -11,11 +11,11 @@ void TransformNode::update() {
 }
 
 void TransformNode::begin() {
-  glPushMatrix();
-  glMultMatrixf(transformation->matrix());
+  gFrame.pushMatrix();
+  gFrame.multMatrix(transformation->matrix());
 }
 
 void TransformNode::end() {
   updated = false;
-  glPopMatrix();
+  gFrame.popMatrix();
 }

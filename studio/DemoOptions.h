@@ -23,8 +23,7 @@ struct DemoOptions {
   bool paused = false;
   // The music plays this much later than the picture (earlier when negative).
   double avOffsetMs = 0.0;
-  // Studio state carried across a backward seek (which restarts the
-  // program), and a way to start with it: overlay shown, loop marks, loop on.
+  // The studio's state to start with: overlay shown, loop marks, loop on.
   bool overlay = false;
   double loopIn = -1.0;  // -1: no mark
   double loopOut = -1.0;

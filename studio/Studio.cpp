@@ -2,13 +2,11 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "runtime/Entry.h"
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
+#include "runtime/Show.h"
 #include "studio/DemoOptions.h"
 #include "studio/HeldFrame.h"
 #include "studio/ShaderWatch.h"
@@ -43,6 +42,8 @@ const uint32_t ShaderPollMs = 250;
 const uint32_t ProgressEveryMs = 250;
 const uint32_t PausedFrameMs = 30;
 const uint32_t FpsWindowMs = 500;
+// How long a note stays on the overlay.
+const uint32_t NoteMs = 4000;
 
 class Studio {
  public:
@@ -51,15 +52,35 @@ class Studio {
 
  private:
   // One frame of the show. A shown one is drawn and kept; the others are
-  // advanced under the rasterizer discard: every update and GL call, no pixel.
+  // advanced state-only: every update and state change, no GL call.
   void runShowFrame(bool shown);
   void present();
   // `frames` frames advanced, then one shown. From the start, the first of
   // them is drawn in full, as in the capture: it fills the render targets'
   // letterbox bands, which later frames never clear and the blurs sample.
   void seek(uint64_t frames, bool fromStart, double target);
+  // To the grid frame nearest target (at most the last one shown): forward
+  // from the running show while its clock is on the capture's grid, from a
+  // rewind otherwise, so that it lands on the capture's very frame.
   void seekTo(double target);
-  [[noreturn]] void restartAt(double target);
+  // Back: the show rebuilt in place (rewindShow), then a seek from frame 0
+  // on the capture's grid, as at the studio's start. The window stays.
+  void rewindTo(double target);
+  // The grid frame the clock will render next, when its ticks and time are
+  // those of that frame on the capture's grid.
+  bool nextGridFrame(uint64_t& frame) const;
+  uint64_t targetFrame(double target) const;
+  // The loop is on with both marks; after swapMarksIfReversed, in <= out.
+  bool looping() const { return loopOn && loopIn >= 0.0 && loopOut >= 0.0; }
+  // Where a loop turns back: its out mark, but never so late that the next
+  // clock step could end the show.
+  double loopEnd() const { return std::min(loopOut, LatestTarget); }
+  // Marks given or set out of order are swapped, and that is said.
+  void swapMarksIfReversed();
+  // One line on stderr, and on the overlay for a few seconds.
+  void say(const std::string& text);
+  // Paused, the clock stands; playing, it and the music go on from here.
+  void holdOrPlay();
   void pause();
   void resume();
   // Quits at once; every other key is queued, in order, also during a seek.
@@ -76,9 +97,6 @@ class Studio {
   double loopIn;
   double loopOut;
   bool loopOn;
-  // GL_RASTERIZER_DISCARD is there: frames on a seek's way are advanced
-  // without pixels rather than drawn.
-  bool discardAvailable = false;
   HeldFrame held;
   std::deque<SDL_keysym> pendingKeys;
   ShaderWatch* shaders = nullptr;
@@ -91,20 +109,41 @@ class Studio {
   uint32_t fpsStart = 0;
   int fpsFrames = 0;
   double fps = 0.0;
+  // The clock's time of every frame on the capture's grid.
+  std::vector<float> gridTimes;
+  uint64_t lastShown = 0;
+  std::string note;
+  uint32_t noteUntil = 0;
 };
 
 Studio::Studio(const DemoOptions& o)
     : options(o), paused(o.paused), overlay(o.overlay), loopIn(o.loopIn), loopOut(o.loopOut), loopOn(o.loop) {
-  discardAvailable = rasterizerDiscardAvailable();
-  if (!discardAvailable)
-    fprintf(stderr, "Studio: no GL_RASTERIZER_DISCARD here, so a seek draws every frame on its way (slower)\n");
   shaders = new ShaderWatch(gShaders);
   lastPoll = SDL_GetTicks();
+  gridTimes = clockTimesOnGrid(SeekFps);
+  lastShown = gridTimes.size() - 2;
+  swapMarksIfReversed();
+}
+
+void Studio::say(const std::string& text) {
+  fprintf(stderr, "Studio: %s\n", text.c_str());
+  note = text;
+  noteUntil = SDL_GetTicks() + NoteMs;
+}
+
+void Studio::swapMarksIfReversed() {
+  if (loopIn < 0.0 || loopOut < 0.0 || loopIn <= loopOut) return;
+  char text[120], in[16], out[16];
+  formatDemoTime(loopIn, in, sizeof in);
+  formatDemoTime(loopOut, out, sizeof out);
+  snprintf(text, sizeof text, "the loop's in mark %s came after its out mark %s: swapped", in, out);
+  std::swap(loopIn, loopOut);
+  say(text);
 }
 
 void Studio::runShowFrame(bool shown) {
-  if (!shown && discardAvailable) {
-    advanceFrameWithoutPixels();
+  if (!shown) {
+    advanceFrameStateOnly();
     return;
   }
   shownClock = *gClock;
@@ -123,11 +162,12 @@ OverlayFacts Studio::facts() const {
   f.avOffsetMs = options.avOffsetMs;
   f.seekDone = seekDone;
   f.seekTarget = seekTarget;
+  if (SDL_GetTicks() < noteUntil) f.note = note;
   return f;
 }
 
 void Studio::present() {
-  if (overlay || seekDone >= 0.0) drawStudioOverlay(facts());
+  if (overlay || seekDone >= 0.0 || SDL_GetTicks() < noteUntil) drawStudioOverlay(facts());
   SDL_GL_SwapBuffers();
 }
 
@@ -144,6 +184,7 @@ void Studio::seek(uint64_t frames, bool fromStart, double target) {
     lastProgress = now;
     seekDone = static_cast<double>(i + 1) / static_cast<double>(frames);
     takeEvents();
+    endStateOnlyFrames();
     held.show();
     present();
   }
@@ -152,43 +193,50 @@ void Studio::seek(uint64_t frames, bool fromStart, double target) {
   present();
 }
 
+uint64_t Studio::targetFrame(double target) const {
+  return std::min(nearestFrame(SeekFps, std::min(std::max(target, 0.0), LatestTarget)), lastShown);
+}
+
+bool Studio::nextGridFrame(uint64_t& frame) const {
+  // After n frames on the grid the clock has read gridTicks(n) and sums the
+  // clock's own time of frame n.
+  const uint64_t n = nearestFrame(SeekFps, gClock->lastTicks / 1000.0);
+  if (n >= gridTimes.size() || gridTicks(SeekFps, n) != gClock->lastTicks || gridTimes[n] != gClock->time)
+    return false;
+  frame = n;
+  return true;
+}
+
 void Studio::seekTo(double target) {
-  target = std::min(std::max(target, 0.0), LatestTarget);
-  if (target < shownClock.time) restartAt(target);
-  // Forward: the running show goes on, on a grid from where its clock is.
-  const double next = gClock->time;
-  const uint64_t frames = target > next ? nearestFrame(SeekFps, target - next) : 0;
-  StudioTicks::useGrid(gClock->lastTicks, SeekFps, 1);
-  seek(frames, false, target);
+  const uint64_t to = targetFrame(target);
+  uint64_t next = 0;
+  const bool onGrid = nextGridFrame(next);
+  // Already there: the frame on screen is the one asked for.
+  if (onGrid && to + 1 == next) return;
+  if (!onGrid || to < next) {
+    rewindTo(target);
+    return;
+  }
+  // Forward on the capture's grid: read n + 1 answers gridTicks(n + 1).
+  StudioTicks::useGrid(0, SeekFps, next + 1);
+  seek(to - next, false, target);
+  holdOrPlay();
+}
+
+void Studio::rewindTo(double target) {
+  if (gDemo->soundSystem) gDemo->soundSystem->pause();
+  rewindShow();
+  StudioTicks::useGrid(0, SeekFps, 0);
+  gClock->ticks = StudioTicks::read;
+  seek(targetFrame(target), true, target);
+  holdOrPlay();
+}
+
+void Studio::holdOrPlay() {
   if (paused)
     StudioTicks::freeze(gClock->lastTicks);
   else
     resume();
-}
-
-void Studio::restartAt(double target) {
-  // The options it was started with, with the studio's state now: through
-  // the options' own table, so an option added there comes along.
-  DemoOptions state = options;
-  state.from = target;
-  state.paused = paused;
-  state.overlay = overlay;
-  state.loopIn = loopIn;
-  state.loopOut = loopOut;
-  state.loop = loopOn;
-  std::vector<std::string> args = demoArguments(state);
-  args.insert(args.begin(), program_invocation_name);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  fflush(stdout);
-  fflush(stderr);
-  // exec runs no atexit handler: the window and the sound device go now.
-  SDL_Quit();
-  execv("/proc/self/exe", argv.data());
-  fprintf(stderr, "Error: cannot start the studio again for the seek back to %s s: %s (start it with --from)\n",
-          exactNumberText(target).c_str(), strerror(errno));
-  exit(1);
 }
 
 void Studio::pause() {
@@ -222,20 +270,26 @@ void Studio::handleKey(const SDL_keysym& key) {
     case SDLK_LEFT:
       seekTo(shownClock.time - (shift ? BarSeconds : StepSeconds));
       break;
-    case SDLK_RIGHT:
-      seekTo(shownClock.time + (shift ? BarSeconds : StepSeconds));
+    case SDLK_RIGHT: {
+      // At the end it stays: the frame a step on is the one on screen.
+      const double target = shownClock.time + (shift ? BarSeconds : StepSeconds);
+      if (gridTimes[targetFrame(target)] > shownClock.time) seekTo(target);
       break;
+    }
     case SDLK_HOME:
       seekTo(0.0);
       break;
     case SDLK_LEFTBRACKET:
       loopIn = shownClock.time;
+      if (loopOn) swapMarksIfReversed();
       break;
     case SDLK_RIGHTBRACKET:
       loopOut = shownClock.time;
+      if (loopOn) swapMarksIfReversed();
       break;
     case SDLK_l:
       loopOn = !loopOn;
+      if (loopOn) swapMarksIfReversed();
       break;
     case SDLK_r:
       pollShaders(true);
@@ -301,13 +355,8 @@ void Studio::run() {
   // as `afterglow-capture --fps 60 --at` gives for this time.
   StudioTicks::useGrid(0, SeekFps, 0);
   gClock->ticks = StudioTicks::read;
-  const std::vector<float> times = clockTimesOnGrid(SeekFps);
-  const uint64_t lastShown = times.size() - 2;
   seek(std::min(nearestFrame(SeekFps, options.from), lastShown), true, options.from);
-  if (paused)
-    StudioTicks::freeze(gClock->lastTicks);
-  else
-    resume();
+  holdOrPlay();
 
   for (;;) {
     handleEvents();
@@ -318,6 +367,19 @@ void Studio::run() {
       SDL_Delay(PausedFrameMs);
       continue;
     }
+    if (looping()) {
+      // Turning back before a frame that starts at or past the out mark,
+      // and never letting the clock step past it (a slow frame would carry
+      // it over the show's end): a loop of a millisecond holds one frame.
+      if (gClock->time >= loopEnd()) {
+        rewindTo(loopIn);
+        continue;
+      }
+      const double left = (loopEnd() - static_cast<double>(gClock->time)) * 1000.0;
+      StudioTicks::limitWall(gClock->lastTicks + static_cast<uint32_t>(std::ceil(left)));
+    } else {
+      StudioTicks::liftLimit();
+    }
     runShowFrame(true);
     present();
     ++fpsFrames;
@@ -327,7 +389,6 @@ void Studio::run() {
       fpsStart = now;
       fpsFrames = 0;
     }
-    if (loopOn && loopIn >= 0.0 && loopOut > loopIn && shownClock.time >= loopOut) restartAt(loopIn);
   }
 }
 
@@ -335,7 +396,7 @@ void Studio::run() {
 
 void runStudio(const DemoOptions& options) {
   // No loading-bar frames: the same GL calls under the rasterizer discard, as
-  // the capture makes them, so a restart for a seek back costs no sweep. No
+  // the capture makes them, so the studio starts without the sweep. No
   // warm-up either, for the same reason (it changes no frame, only when
   // llvmpipe builds its shader variants: the first frames played may stutter).
   setLoadingBarHidden(true);

@@ -66,6 +66,7 @@ void drawStudioOverlay(const OverlayFacts& f) {
   second += text;
   line(SecondLineY, second);
 
+  if (!f.note.empty() && f.seekDone < 0.0) line(ProgressY, f.note);
   if (f.seekDone >= 0.0) {
     line(ProgressY, "seek to " + demoTime(f.seekTarget));
     pushOverlayProjection();

@@ -5,6 +5,8 @@
 // It does not decide anything; every GL state it touches is saved and put back.
 #pragma once
 
+#include <string>
+
 #include "base/ShowTiming.h"
 
 struct OverlayFacts {
@@ -18,6 +20,8 @@ struct OverlayFacts {
   // 0..1 while a seek runs, -1 otherwise; its target time.
   double seekDone = -1.0;
   double seekTarget = 0.0;
+  // A line the studio has just said (also on stderr); empty: none.
+  std::string note;
 };
 
 // "m:ss.s", tenths cut, not rounded, so 59.97 s is "0:59.9".

@@ -13,6 +13,8 @@ uint32_t gBase = 0;
 double gFps = 60.0;
 uint64_t gReads = 0;
 uint32_t gWallStart = 0;
+bool gLimited = false;
+uint32_t gLimit = 0;
 
 }  // namespace
 
@@ -20,9 +22,12 @@ uint32_t StudioTicks::read() {
   switch (gMode) {
     case Mode::Grid:
       return gBase + gridTicks(gFps, gReads++);
-    case Mode::Wall:
+    case Mode::Wall: {
       // Unsigned: a wrap of SDL's counter still gives the elapsed count.
-      return gBase + (SDL_GetTicks() - gWallStart);
+      const uint32_t elapsed = SDL_GetTicks() - gWallStart;
+      if (gLimited && elapsed > gLimit - gBase) return gLimit;
+      return gBase + elapsed;
+    }
     case Mode::Frozen:
       break;
   }
@@ -30,6 +35,7 @@ uint32_t StudioTicks::read() {
 }
 
 void StudioTicks::useGrid(uint32_t base, double fps, uint64_t firstRead) {
+  gLimited = false;
   gMode = Mode::Grid;
   gBase = base;
   gFps = fps;
@@ -37,12 +43,22 @@ void StudioTicks::useGrid(uint32_t base, double fps, uint64_t firstRead) {
 }
 
 void StudioTicks::useWall(uint32_t base) {
+  gLimited = false;
   gMode = Mode::Wall;
   gBase = base;
   gWallStart = SDL_GetTicks();
 }
 
 void StudioTicks::freeze(uint32_t ticks) {
+  gLimited = false;
   gMode = Mode::Frozen;
   gBase = ticks;
 }
+
+void StudioTicks::limitWall(uint32_t ticks) {
+  gLimited = true;
+  // Never below what the clock has read already: time does not go back.
+  gLimit = ticks < gBase ? gBase : ticks;
+}
+
+void StudioTicks::liftLimit() { gLimited = false; }

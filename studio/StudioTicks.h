@@ -20,4 +20,9 @@ class StudioTicks {
   static void useWall(uint32_t base);
   // Every read answers `ticks`.
   static void freeze(uint32_t ticks);
+  // Wall reads answer at most `ticks` (a loop's out mark: the clock must not
+  // run past it, nor past the show's end, however long a frame takes), until
+  // the next mode is chosen or the limit is lifted.
+  static void limitWall(uint32_t ticks);
+  static void liftLimit();
 };

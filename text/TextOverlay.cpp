@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "animation/Transformation.h"
+#include "gpu/FrameContext.h"
 #include "gpu/ShaderLibrary.h"
 #include "runtime/DemoClock.h"
 #include "text/Font.h"
@@ -35,6 +36,8 @@ void TextOverlay::render() {
   static const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (TextItem& item : items) {
     gShaders.useProgram(TextProgram);
+    // The program is the frame's state; the line and its material only draw.
+    if (!gFrame.drawing()) continue;
     if (item.visible) {
       const GLfloat diffuse[4] = {item.color[0], item.color[1], item.color[2], 1.0f};
       glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);

@@ -3,8 +3,9 @@
 // frame, never a sleep on the main thread). The clock is the page's time
 // (performance.now) or, with fps=N, the capture's virtual grid, so that
 // fps=10&step&at=T shows exactly the frame `afterglow-capture --fps 10 --at T`
-// writes. A seek to at=T runs the frames before it without pixels, a slice
-// per animation frame, as the capture and the studio do.
+// writes. A seek to at=T advances the frames before it state-only (no GL
+// call; frame 0 drawn), a slice per animation frame, as the capture and the
+// studio do.
 // On the real clock the picture follows the music as it is heard
 // (heardMusicTicks); it does not decode or play sound itself (the sound
 // back-end does, through the Demo) and never blocks: the page stays
@@ -106,10 +107,10 @@ void loopTurn() {
   if (processEnded()) return;
   gInFrame = true;
   if (gFrame < gTarget) {
-    // Seeking: frames without pixels for a slice of this animation frame.
+    // Seeking: state-only frames for a slice of this animation frame.
     const double until = emscripten_get_now() + 40.0;
     while (gFrame < gTarget && emscripten_get_now() < until) {
-      advanceFrameWithoutPixels();
+      advanceFrameStateOnly();
       // Frame 0 started the music; it waits for the seek's end.
       if (gFrame == 0 && gRealClock && sound()) sound()->pause();
       ++gFrame;
@@ -133,7 +134,7 @@ void loopTurn() {
     setPageState(gHeld ? "paused" : "playing");
   } else if (gStepsWanted > 0) {
     while (gStepsWanted > 1) {
-      advanceFrameWithoutPixels();
+      advanceFrameStateOnly();
       ++gFrame;
       --gStepsWanted;
     }

@@ -33,10 +33,7 @@ class DemoMusic : public GLTest {
     if (!gFont) gFont = new Font;
   }
   void TearDown() override {
-    delete demo->soundSystem;  // closes the device
-    delete demo->postStage;
-    delete demo->textOverlay;
-    delete demo;
+    delete demo;  // closes the device
     unsetenv("SDL_AUDIODRIVER");
     removeTempDir(dir);
     resetPipelineState();

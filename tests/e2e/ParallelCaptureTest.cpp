@@ -31,34 +31,37 @@ std::set<std::string> filesIn(const std::string& dir) {
 }
 
 TEST(Seek, StillsReachedBySeekingAreTheFramesOfAFullRender) {
-  // At 1 fps: just after the post sync event of 0 s (frame 1 reads it), the
-  // opening's nebulae and motes, a spheres flash, the frame after the camera
-  // switch at 90 s, the particle streams and cubes, terrain and the fade.
-  // One process seeks from still to still, three jobs each seek from 0; the
-  // reference draws all 171 frames.
-  const std::string times = "1,15,52,91,120,150,170";
+  // At 2 fps: the first frame, the frame after the post sync event of 0 s,
+  // the first frame after every cut (title, corridor, spheres, terrain,
+  // camera E's second tracker, checker planes, terrain, spheres, space, sky
+  // and space, smoke), the fade to black and the last frame the show
+  // presents. One process seeks from still to still (state-only frames in
+  // between, each still drawn), six jobs each seek from 0; the reference
+  // draws all 360 frames.
+  const std::string times = "0,0.5,15,22.5,31.5,51.5,81.5,90.5,111,140,144.5,148,152,155.5,170,179.5";
+  const size_t count = 16;
   TempDir dir("seek");
-  ProcessResult full = capture({"--fps", "1", "--at", times, "--png", dir / "full", "--no-seek", "--jobs", "1"});
+  ProcessResult full = capture({"--fps", "2", "--at", times, "--png", dir / "full", "--no-seek", "--jobs", "1"});
   ASSERT_EQ(full.exitCode, 0) << full.err;
-  ProcessResult one = capture({"--fps", "1", "--at", times, "--png", dir / "one", "--jobs", "1"});
+  ProcessResult one = capture({"--fps", "2", "--at", times, "--png", dir / "one", "--jobs", "1"});
   ASSERT_EQ(one.exitCode, 0) << one.err;
-  ProcessResult three = capture({"--fps", "1", "--at", times, "--png", dir / "three", "--jobs", "3"});
-  ASSERT_EQ(three.exitCode, 0) << three.err;
+  ProcessResult six = capture({"--fps", "2", "--at", times, "--png", dir / "six", "--jobs", "6"});
+  ASSERT_EQ(six.exitCode, 0) << six.err;
 
   std::set<std::string> names = filesIn(dir / "full");
-  ASSERT_EQ(names.size(), 7u);
+  ASSERT_EQ(names.size(), count);
   EXPECT_EQ(filesIn(dir / "one"), names);
-  EXPECT_EQ(filesIn(dir / "three"), names);
+  EXPECT_EQ(filesIn(dir / "six"), names);
   std::string previous;
   for (const std::string& name : names) {
     std::string reference = readFile(dir / ("full/" + name));
     EXPECT_TRUE(readFile(dir / ("one/" + name)) == reference) << name << " differs after a seek in one process";
-    EXPECT_TRUE(readFile(dir / ("three/" + name)) == reference) << name << " differs after a job's seek";
+    EXPECT_TRUE(readFile(dir / ("six/" + name)) == reference) << name << " differs after a job's seek";
     EXPECT_NE(reference, previous) << name;
     previous = reference;
   }
   // Not black or empty: the comparison means something.
-  Picture spheres = readPicture(dir / "full/still-052.000.png");
+  Picture spheres = readPicture(dir / "full/still-051.500.png");
   ASSERT_EQ(spheres.width, 1024);
   EXPECT_GT(spheres.meanLevel(0, 110, 1024, 660), 10.0);
 }

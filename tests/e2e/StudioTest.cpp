@@ -4,7 +4,7 @@
 // driver writes it to a file):
 // - the frame held by --studio --from T --paused is the capture's still at T
 //   at 60 fps, byte for byte; paused, picture and music stand still; a seek
-//   forward and back to T gives that picture again;
+//   forward and back to T gives that picture again, in the same window;
 // - the music starts at the seek's time, to the sample, shifted by
 //   --av-offset;
 // - an edited shader shows after R and after saving; a broken one keeps the
@@ -12,15 +12,19 @@
 // - the overlay and a loop marked with keys;
 // - --window: the show in a titled window, with the pointer and the offset.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "base/FrameGrid.h"
 #include "tests/e2e/E2E.h"
 #include "tests/e2e/XCursor.h"
+#include "tests/e2e/XWindowMark.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -111,12 +116,39 @@ Heard musicFrom(const std::vector<int16_t>& device, const Sound& music, int64_t 
   return h;
 }
 
+// How often the device got the music's tenth of a second from sample frame
+// `start` (its leading silence skipped), each time to the sample.
+size_t timesHeard(const std::vector<int16_t>& device, const Sound& music, int64_t start) {
+  const int16_t* pcm = music.samples.data();
+  while (pcm[2 * start] == 0 && pcm[2 * start + 1] == 0) ++start;
+  const size_t span = 2 * (MusicRate / 10);
+  const int16_t* from = pcm + 2 * start;
+  size_t times = 0;
+  for (size_t at = 0; at + span <= device.size(); at += 2)
+    if (device[at] == from[0] && device[at + 1] == from[1] &&
+        std::memcmp(device.data() + at, from, span * sizeof(int16_t)) == 0) {
+      ++times;
+      at += span - 2;
+    }
+  return times;
+}
+
+// One or more keys ("Left h"), pressed one after the other.
 void key(const PrivateDisplay& display, const std::string& name) {
-  ProcessResult r = runProcess({"/usr/bin/xdotool", "key", name}, {display.env()});
+  std::vector<std::string> argv = {"/usr/bin/xdotool", "key"};
+  std::istringstream names(name);
+  for (std::string each; names >> each;) argv.push_back(each);
+  ProcessResult r = runProcess(argv, {display.env()});
   EXPECT_EQ(r.exitCode, 0) << "xdotool key " << name << ": " << r.err;
 }
 
 bool samePicture(const Picture& a, const Picture& b) { return a.width == b.width && a.rgb == b.rgb; }
+
+// The X id of the demo's window ("Afterglow"); 0 when there is none.
+unsigned long demoWindow(const PrivateDisplay& display) {
+  ProcessResult r = runProcess({"/usr/bin/xdotool", "search", "--name", "^Afterglow$"}, {display.env()});
+  return r.exitCode == 0 ? std::stoul(r.out) : 0;
+}
 
 // Grabs the screen until `want` says yes or the time is up; the last grab.
 template <class Want>
@@ -202,8 +234,12 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     key(display, "h");
     EXPECT_TRUE(isStill(grabUntil(demo, display, png, 10, isStill))) << "H did not hide the overlay";
 
-    // Forward in the running show, then back, which starts the program again
-    // and replays from 0: the same frame as the first visit.
+    // Forward in the running show, then back, which rebuilds the show in
+    // place and seeks from 0: the same frame as the first visit, in the same
+    // window (a window made again could get the old id, not its properties).
+    const unsigned long window = demoWindow(display);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(markWindow(display.name(), window, "before Left"));
     key(display, "Right");
     Picture previous;
     Picture later = grabUntil(demo, display, png, 60, [&](const Picture& p) {
@@ -216,6 +252,8 @@ TEST_F(Studio, HeldFrameIsTheCapturesStillAndPictureAndMusicStandStill) {
     key(display, "Left");
     EXPECT_TRUE(reachesTheStill(demo, display, png))
         << "the seek back to " << T << " s shows another frame: see " << png << "\n" << demo.err();
+    EXPECT_EQ(windowMark(display.name(), window), "before Left") << "Left made another window";
+    EXPECT_EQ(demoWindow(display), window);
     demo.keepReading(1.0);
     std::vector<int16_t> device = deviceSamples(audio);
     EXPECT_GT(device.size(), 0u);
@@ -281,26 +319,20 @@ TEST_F(Studio, TheLoopMarkedWithKeysGoesBackToItsInMarkWithTheMusic) {
     Child demo({DEMO_EXE, "--studio", "--from", shortText(T), "--paused"}, studioEnv(display, sdl, audio), BUILD_DIR);
     ASSERT_TRUE(reachesTheStill(demo, display, png)) << demo.err();
     // In at the held frame, play, out a moment later, loop on: the show goes
-    // back to the in mark at once, which starts the program again (its sound
-    // device file starts afresh) and plays the music from there, to the
-    // sample.
+    // back to the in mark at once and plays the music from there again, to
+    // the sample, each time round.
     key(display, "bracketleft");
     key(display, "space");
     demo.keepReading(1.5);
     key(display, "bracketright");
     key(display, "l");
-    size_t longest = 0;
-    bool restarted = false;
-    Heard heard;
-    for (double waited = 0; waited < 120 && !heard.found; waited += 0.25) {
+    const int64_t start = startFrameAfterSeek(T, 0);
+    size_t rounds = 0;
+    for (double waited = 0; waited < 120 && rounds < 3; waited += 0.25) {
       demo.keepReading(0.25);
-      const std::vector<int16_t> device = deviceSamples(audio);
-      restarted = restarted || device.size() < longest;
-      longest = std::max(longest, device.size());
-      if (restarted) heard = musicFrom(device, *music_, startFrameAfterSeek(T, 0));
+      rounds = timesHeard(deviceSamples(audio), *music_, start);
     }
-    EXPECT_TRUE(restarted) << "the loop never went back";
-    EXPECT_TRUE(heard.found) << heard.why;
+    EXPECT_GE(rounds, 3u) << "the loop did not go back to the in mark with the music twice";
     key(display, "Escape");
     ProcessResult r = demo.finish(30);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -439,6 +471,169 @@ TEST(StudioWindow, TheWindowOptionPlaysTheShowInATitledWindowWithThePointerAndEs
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(countOf(r.err, "GL error"), 0u) << r.err;
   }
+}
+
+// The seeks and loops at their edges, each row a studio of its own driven by
+// real keys and judged by what the window shows (the capture's stills, byte
+// for byte), what the sound device got, stderr and the exit status.
+struct EdgeRow {
+  const char* what;
+  std::vector<std::string> args;
+  // The frame a paused start holds, waited for before the first key (keys
+  // sent before the window is up go nowhere); null for a playing start.
+  const Picture* first;
+  // Runs the row on a started studio; the stills are the capture's at 60 fps.
+  std::function<void(Child&, const PrivateDisplay&, const std::string& dir)> drive;
+};
+
+class StudioEdges : public Studio {
+ protected:
+  static void SetUpTestSuite() {
+    Studio::SetUpTestSuite();
+    edgeDir_ = std::make_unique<TempDir>("studioedges");
+    capture({"--fps", "60", "--at", "0,15,35,179.99", "--png", edgeDir_->path()}, 300);
+  }
+  static void TearDownTestSuite() {
+    edgeDir_.reset();
+    Studio::TearDownTestSuite();
+  }
+  static Picture stillAt(const char* name) { return readPicture(*edgeDir_ / (std::string("still-") + name + ".png")); }
+  static inline std::unique_ptr<TempDir> edgeDir_;
+};
+
+bool shows(Child& demo, const PrivateDisplay& display, const std::string& png, const Picture& want, double seconds = 60) {
+  return samePicture(grabUntil(demo, display, png, seconds, [&](const Picture& p) { return samePicture(p, want); }),
+                     want);
+}
+
+// The overlay is up (the top band lit) and the picture under it is `want`'s.
+bool showsWithOverlay(Child& demo, const PrivateDisplay& display, const std::string& png, const Picture& want) {
+  auto under = [&](const Picture& p) {
+    return p.width == want.width && p.maxLevel(0, 0, 1024, 100) > 200 &&
+           std::equal(p.rgb.begin() + 100 * 1024 * 3, p.rgb.end(), want.rgb.begin() + 100 * 1024 * 3);
+  };
+  return under(grabUntil(demo, display, png, 60, under));
+}
+
+// Waits until the music from the seek to `t` has been heard `times` times.
+bool hears(Child& demo, const std::string& audio, const Sound& music, double t, size_t times) {
+  for (double waited = 0; waited < 60; waited += 0.25) {
+    if (timesHeard(deviceSamples(audio), music, startFrameAfterSeek(t, 0)) >= times) return true;
+    demo.keepReading(0.25);
+  }
+  return false;
+}
+
+TEST_F(StudioEdges, SeeksAndLoopsAtTheirEdges) {
+  const Picture at0 = stillAt("000.000"), at15 = stillAt("015.000"), at35 = stillAt("035.000"),
+                atEnd = stillAt("179.990");
+  for (const Picture* p : {&at0, &at15, &at35, &atEnd}) ASSERT_EQ(p->width, 1024) << "no capture still";
+  const Sound& music = *music_;
+  const std::vector<EdgeRow> rows = {
+      {"keys pressed during a backward seek all act, in order: Left Left Left is 15 s back",
+       {"--from", "30", "--paused"},
+       &still_,
+       [&](Child& demo, const PrivateDisplay& display, const std::string& dir) {
+         key(display, "Left Left Left");
+         EXPECT_TRUE(shows(demo, display, dir + "/screen.png", at15)) << "not at 0:15.0";
+       }},
+      {"Left then H: the overlay comes up over the frame 5 s back",
+       {"--from", "35", "--paused"},
+       &at35,
+       [&](Child& demo, const PrivateDisplay& display, const std::string& dir) {
+         key(display, "Left h");
+         EXPECT_TRUE(showsWithOverlay(demo, display, dir + "/screen.png", still_));
+       }},
+      {"Right from 0:30.0 lands on the capture's frame at 0:35.0",
+       {"--from", "30", "--paused"},
+       &still_,
+       [&](Child& demo, const PrivateDisplay& display, const std::string& dir) {
+         key(display, "Right");
+         EXPECT_TRUE(shows(demo, display, dir + "/screen.png", at35));
+       }},
+      {"Right at 179.99 stays on the last frame",
+       {"--from", "179.99", "--paused"},
+       &atEnd,
+       [&](Child& demo, const PrivateDisplay& display, const std::string& dir) {
+         key(display, "Right h");
+         EXPECT_TRUE(showsWithOverlay(demo, display, dir + "/screen.png", atEnd));
+       }},
+      {"a loop whose out mark is near the end loops",
+       {"--from", "176", "--in", "176", "--out", "179.97", "--loop"},
+       nullptr,
+       [&](Child& demo, const PrivateDisplay&, const std::string& dir) {
+         EXPECT_TRUE(hears(demo, dir + "/device.raw", music, 176, 2)) << "the in mark's music came once";
+       }},
+      {"marks out of order are swapped and said, and the loop loops",
+       {"--from", "30", "--paused"},
+       &still_,
+       [&](Child& demo, const PrivateDisplay& display, const std::string& dir) {
+         key(display, "bracketright Right");
+         ASSERT_TRUE(shows(demo, display, dir + "/screen.png", at35));
+         key(display, "bracketleft l");
+         EXPECT_TRUE(demo.waitForStderr(
+             "Studio: the loop's in mark 0:35.0 came after its out mark 0:30.0: swapped\n", 30));
+         EXPECT_TRUE(showsWithOverlay(demo, display, dir + "/screen.png", at35)) << "the overlay did not say it";
+         key(display, "space");
+         EXPECT_TRUE(hears(demo, dir + "/device.raw", music, 30, 2)) << "the loop did not go back to 0:30.0";
+       }},
+      {"a loop of 1 ms holds one frame in the same window",
+       {"--from", "0", "--in", "0", "--out", "0.001", "--loop"},
+       nullptr,
+       [&](Child& demo, const PrivateDisplay& display, const std::string& dir) {
+         const std::string png = dir + "/screen.png";
+         ASSERT_TRUE(shows(demo, display, png, at0));
+         const unsigned long window = demoWindow(display);
+         ASSERT_TRUE(markWindow(display.name(), window, "held"));
+         for (int k = 0; k < 8; ++k) {
+           EXPECT_TRUE(samePicture(grabScreen(display, png), at0)) << "grab " << k << " is another picture";
+           demo.keepReading(0.1);
+         }
+         EXPECT_EQ(windowMark(display.name(), window), "held");
+       }},
+  };
+  for (const SdlUnderTest& sdl : bothSdls())
+    for (const EdgeRow& row : rows) {
+      SCOPED_TRACE(std::string(sdl.name) + ": " + row.what);
+      TempDir dir("studioedge");
+      PrivateDisplay display;
+      ASSERT_TRUE(display.ok());
+      std::vector<std::string> argv = {DEMO_EXE, "--studio"};
+      argv.insert(argv.end(), row.args.begin(), row.args.end());
+      Child demo(argv, studioEnv(display, sdl, dir / "device.raw"), BUILD_DIR);
+      if (row.first) {
+        ASSERT_TRUE(shows(demo, display, dir / "start.png", *row.first)) << "not at the start: " << demo.err();
+      }
+      row.drive(demo, display, dir.path());
+      key(display, "Escape");
+      ProcessResult r = demo.finish(30);
+      ASSERT_TRUE(r.exited) << "signal " << r.signal;
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(countOf(r.err, "GL error"), 0u) << r.err;
+    }
+}
+
+TEST_F(StudioEdges, SigtermOrSigintRightAfterABackwardSeekEndsAtOnceWithStatus0) {
+  for (const SdlUnderTest& sdl : bothSdls())
+    for (int sig : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(sdl.name) + (sig == SIGTERM ? ", SIGTERM" : ", SIGINT"));
+      TempDir dir("studiosignal");
+      PrivateDisplay display;
+      ASSERT_TRUE(display.ok());
+      Child demo({DEMO_EXE, "--studio", "--from", "30", "--paused"}, studioEnv(display, sdl, dir / "device.raw"),
+                 BUILD_DIR);
+      ASSERT_TRUE(reachesTheStill(demo, display, dir / "screen.png")) << demo.err();
+      key(display, "Left");
+      // Into the rebuild and its seek, not a wait for a result.
+      demo.keepReading(0.03);
+      demo.sendSignal(sig);
+      const auto start = std::chrono::steady_clock::now();
+      ProcessResult r = demo.finish(10);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ASSERT_TRUE(r.exited) << "signal " << r.signal;
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_LT(took, 3.0) << "the studio went on after the signal";
+    }
 }
 
 }  // namespace

@@ -105,8 +105,6 @@ class DemoTest : public GLTest {
     gClock->ticks = FakeTicks::read;
   }
   void TearDown() override {
-    delete demo->postStage;
-    delete demo->textOverlay;
     delete demo;
     resetPipelineState();
     GLTest::TearDown();

@@ -34,9 +34,11 @@ struct Saved {
 };
 
 // The frame's draws as "program P target F viewport x y w h[ scissor x y w h]",
-// from `apitrace dump` text: the calls after the last glDisable of
-// GL_RASTERIZER_DISCARD (the end of the frames the capture runs without
-// pixels) up to the first glReadPixels (the capture reading the frame).
+// from `apitrace dump` text: the calls after the last swap (the end of frame
+// 0, which the capture draws; the frames after it are advanced state-only
+// and make no GL call) or the last glDisable of GL_RASTERIZER_DISCARD (the
+// hidden loading bar's), up to the first glReadPixels (the capture reading
+// the frame).
 std::vector<std::string> desktopDraws(const std::string& dump) {
   std::map<long, int> programs, framebuffers;
   long program = 0, framebuffer = 0, window = -1;
@@ -82,8 +84,9 @@ std::vector<std::string> desktopDraws(const std::string& dump) {
       b = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
     } else if ((name == "glEnable" || name == "glDisable") && args.find("GL_SCISSOR_TEST") != std::string::npos) {
       scissorOn = name == "glEnable";
-    } else if ((name == "glEnable" || name == "glDisable") && args.find("GL_RASTERIZER_DISCARD") != std::string::npos) {
-      if (name == "glDisable") {
+    } else if (((name == "glEnable" || name == "glDisable") && args.find("GL_RASTERIZER_DISCARD") != std::string::npos) ||
+               name == "glXSwapBuffers") {
+      if (name != "glEnable") {
         inFrame = true;
         draws.clear();
         window = -1;
@@ -128,6 +131,8 @@ TEST(WebDrawOrder, TheReplayReadsATracesFrame) {
       "9 glGenFramebuffersEXT(n = 1, framebuffers = &9)\n"
       "10 glEnable(cap = GL_RASTERIZER_DISCARD)\n"
       "11 glDisable(cap = GL_RASTERIZER_DISCARD)\n"
+      "12 glCallList(list = 2)\n"
+      "13 glXSwapBuffers(dpy = 0x1, drawable = 2)\n"
       "8 glBindFramebufferEXT(target = GL_FRAMEBUFFER, framebuffer = 4)\n"
       "9 glUseProgram(program = 6)\n"
       "10 glBindFramebufferEXT(target = GL_FRAMEBUFFER, framebuffer = 9)\n"
