@@ -21,6 +21,7 @@
 #include "runtime/LoadingBar.h"
 #include "runtime/MainLoop.h"
 #include "runtime/Show.h"
+#include "runtime/Window.h"
 #include "studio/DemoOptions.h"
 #include "studio/HeldFrame.h"
 #include "studio/ShaderWatch.h"
@@ -362,6 +363,9 @@ void Studio::run() {
     handleEvents();
     pollShaders(false);
     if (paused) {
+      // The held frame never goes through renderFrame, where a window
+      // destroyed by another client is noticed.
+      checkWindow();
       held.show();
       present();
       SDL_Delay(PausedFrameMs);

@@ -92,7 +92,8 @@ TEST(SdlCompat, TheDemosFramesReachTheScreenAndEscapeEndsIt) {
 
 // The X display taken from under the running show, three ways: the server
 // ends, it closes the show's connection (xkill), another client destroys the
-// window (xdotool windowclose). Each ends the show with status 1 and one
+// window (xdotool windowclose), the last also under the paused studio, whose
+// loop draws only the held frame. Each ends the show with status 1 and one
 // line that says which, under either SDL; neither Xlib's protocol dumps nor
 // a show that runs on into a window that is gone.
 TEST(SdlCompat, ADisplayOrWindowTakenAwayEndsTheDemoWithOneLineAndStatusOne) {
@@ -101,6 +102,7 @@ TEST(SdlCompat, ADisplayOrWindowTakenAwayEndsTheDemoWithOneLineAndStatusOne) {
     const char* tool;  // run with the window's id; null: the server is stopped
     std::string line;  // the whole of what it says from then on; ":N" stands for the display
     bool whole;        // the line is all of it, not its start
+    bool studioPaused = false;  // afterglow --studio --paused instead of --window
   };
   const Loss losses[] = {
       {"the server ended", nullptr, "Error: lost the X display :N (its server ended); the show stops\n", true},
@@ -110,6 +112,8 @@ TEST(SdlCompat, ADisplayOrWindowTakenAwayEndsTheDemoWithOneLineAndStatusOne) {
        true},
       {"xdotool windowclose", "/usr/bin/xdotool windowclose", "Error: the window is gone: another program destroyed it",
        false},
+      {"xdotool windowclose, the studio paused", "/usr/bin/xdotool windowclose",
+       "Error: the window is gone: another program destroyed it", false, true},
   };
   for (const Loss& loss : losses)
     for (const SdlUnderTest& sdl : bothSdls()) {
@@ -119,8 +123,10 @@ TEST(SdlCompat, ADisplayOrWindowTakenAwayEndsTheDemoWithOneLineAndStatusOne) {
       // A copy: the server forgets its name when it stops.
       const std::string name = display.name();
       // The music line says prepare is done; the main loop is running after it.
-      Child demo({DEMO_EXE, "--window"},
-                 withEnv({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env), BUILD_DIR);
+      const std::vector<std::string> args = loss.studioPaused ? std::vector<std::string>{DEMO_EXE, "--studio", "--paused"}
+                                                              : std::vector<std::string>{DEMO_EXE, "--window"};
+      Child demo(args, withEnv({display.env(), "SDL_AUDIODRIVER=no-such-driver", "LP_NUM_THREADS=2"}, sdl.env),
+                 BUILD_DIR);
       ASSERT_TRUE(demo.waitForStderr("Music off", 120)) << demo.err();
       demo.keepReading(1.0);
       const size_t before = demo.err().size();
