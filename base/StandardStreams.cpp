@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 void secureStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -28,4 +29,10 @@ bool writeStandardOutput(const char* text) {
   // stdio may fail without setting errno (a short write it gave up on).
   if (errno == 0) errno = EIO;
   return false;
+}
+
+int answerOnStandardOutput(const std::string& program, const char* what, const std::string& text) {
+  if (writeStandardOutput(text.c_str())) return 0;
+  fprintf(stderr, "%s: cannot write the %s to standard output: %s\n", program.c_str(), what, strerror(errno));
+  return 1;
 }

@@ -6,6 +6,8 @@
 // It does not redirect anything that is open, and it prints nothing.
 #pragma once
 
+#include <string>
+
 // Opens every one of descriptors 0, 1 and 2 that is closed on /dev/null, and
 // ignores SIGPIPE, so that a reader of stdout that has gone away (`| head`,
 // `| true`) turns the last flush into a failed write instead of killing a
@@ -17,3 +19,8 @@ void secureStandardStreams();
 // output that is the whole of a run's work, such as --help, that is a
 // failure to say, not a success.
 bool writeStandardOutput(const char* text);
+
+// The answer of --help or --version: writes `text`, and on a failed write
+// says "<program>: cannot write the <what> to standard output: <reason>".
+// Returns the exit status, 0 or 1.
+int answerOnStandardOutput(const std::string& program, const char* what, const std::string& text);

@@ -119,15 +119,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "%s: %s\n%s", name.c_str(), error.c_str(), usage.c_str());
     return 2;
   }
-  if (options.help) {
-    if (writeStandardOutput(usage.c_str())) return 0;
-    fprintf(stderr, "%s: cannot write the usage to standard output: %s\n", name.c_str(), strerror(errno));
-    return 1;
-  }
-  if (options.version) {
-    printf("%s %s\n", name.c_str(), AFTERGLOW_VERSION);
-    return 0;
-  }
+  if (options.help) return answerOnStandardOutput(name, "usage", usage);
+  if (options.version) return answerOnStandardOutput(name, "version", name + " " + AFTERGLOW_VERSION + "\n");
   // The jobs it starts find the same folder: only the parent says so.
   if (!findShowData(options.job >= 0, error)) fail(error);
   if (!options.joinParts.empty()) {

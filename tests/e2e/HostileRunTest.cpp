@@ -316,6 +316,9 @@ std::vector<Hostile> rows() {
       {"the live demo's usage to a full disk", Exec + " >/dev/full", {"--help"}, 1,
        "afterglow: cannot write the usage to standard output: No space left on device", {}, nullptr, "", 0, {}, false,
        {}, DEMO_EXE, true},
+      {"the version to a full disk", Exec + " >/dev/full", {"--version"}, 1,
+       "afterglow-capture: cannot write the version to standard output: No space left on device", {}, nullptr, "", 0,
+       {}, false, {}, DEMO_CAPTURE_EXE, true},
       // Mesa asked for an indirect context, which the X server refuses: the
       // way of a driver that cannot set up in the address space left.
       {"an OpenGL context the X server refuses", Exec, {"--fps", "5", "--at", "3", "--png", "o", "--jobs", "1"}, 1,
