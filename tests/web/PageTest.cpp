@@ -218,17 +218,23 @@ TEST(WebPage, StartsFromItsButtonPlaysWithoutAConsoleErrorAndEndsOnEscape) {
 // of them), and the show, music and all, goes on from T afterwards, not from
 // wherever the music would have got to meanwhile.
 TEST(WebPage, StartsAtTheMomentItIsGivenAndPlaysOnFromThere) {
-  const BrowseRun run =
-      browse(PageDir, "afterglow.html?at=20",
-             {"--click", "#notice button", "--wait", state("playing"), "--eval",
-              "Number(document.documentElement.dataset.time)", "--eval",
-              "new Promise(r => setTimeout(() => r(Number(document.documentElement.dataset.time)), 1500))"},
-             180);
+  // Each reading is [demo time, wall seconds]: a busy machine fires the
+  // timeout late, so the show's advance is held to the wall time that really
+  // passed, not to the 1.5 s asked for.
+  const char* reading = "[Number(document.documentElement.dataset.time), performance.now() / 1000]";
+  const BrowseRun run = browse(PageDir, "afterglow.html?at=20",
+                               {"--click", "#notice button", "--wait", state("playing"), "--eval", reading, "--eval",
+                                std::string("new Promise(r => setTimeout(() => r(") + reading + "), 1500))"},
+                               180);
   ASSERT_EQ(run.status, 0) << run.describe();
-  EXPECT_NEAR(run.evals[0].get<double>(), 20.0, 0.02) << "the first frame shown";
-  const double later = run.evals[1].get<double>();
+  const double first = run.evals[0][0].get<double>(), later = run.evals[1][0].get<double>();
+  const double wall = run.evals[1][1].get<double>() - run.evals[0][1].get<double>();
+  EXPECT_NEAR(first, 20.0, 0.02) << "the first frame shown";
   EXPECT_GT(later, 20.2) << "the show does not run on";
-  EXPECT_LT(later, 21.6) << "the show jumped past the seek";
+  // The first reading may be a slow frame old; the music run on through the
+  // seek put the show seconds ahead.
+  EXPECT_LT(later - first, wall + 0.25) << "the show jumped past the seek: " << later - first << " s of show in " << wall
+                                       << " s of wall time";
 }
 
 // The page's one line for a failure, and that it is one line in the page.
