@@ -231,9 +231,10 @@ TEST(WebPage, StartsAtTheMomentItIsGivenAndPlaysOnFromThere) {
   const double wall = run.evals[1][1].get<double>() - run.evals[0][1].get<double>();
   EXPECT_NEAR(first, 20.0, 0.02) << "the first frame shown";
   EXPECT_GT(later, 20.2) << "the show does not run on";
-  // The first reading may be a slow frame old; the music run on through the
-  // seek put the show seconds ahead.
-  EXPECT_LT(later - first, wall + 0.25) << "the show jumped past the seek: " << later - first << " s of show in " << wall
+  // The first reading may be a slow frame old (the first frames after the
+  // seek compile program variants: 0.6 s on two busy cores); the music run
+  // on through the seek put the show 3.4 s past the wall time.
+  EXPECT_LT(later - first, wall + 1.0) << "the show jumped past the seek: " << later - first << " s of show in " << wall
                                        << " s of wall time";
 }
 
