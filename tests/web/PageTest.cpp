@@ -218,10 +218,11 @@ TEST(WebPage, StartsFromItsButtonPlaysWithoutAConsoleErrorAndEndsOnEscape) {
 // of them), and the show, music and all, goes on from T afterwards, not from
 // wherever the music would have got to meanwhile.
 TEST(WebPage, StartsAtTheMomentItIsGivenAndPlaysOnFromThere) {
-  // Each reading is [demo time, wall seconds]. The second waits for the show
-  // to pass 20.5 s (20 s at most), so a busy machine's slow first frames
-  // after the seek (they compile program variants) cannot fail it; the
-  // show's advance is held to the wall time that passed between the two.
+  // Each reading is [demo time, wall seconds]: the first is the page's own
+  // note of where play began, the second waits for the show to pass 20.5 s
+  // (20 s at most), so a busy machine's slow first frames after the seek
+  // (they compile program variants) cannot fail it; the show's advance is
+  // held to the wall time that passed between the two.
   const std::string reading = "[Number(document.documentElement.dataset.time), performance.now() / 1000]";
   const std::string onward = "new Promise(r => { const end = performance.now() + 20000; const look = () => {"
                              " const t = Number(document.documentElement.dataset.time);"
@@ -229,16 +230,17 @@ TEST(WebPage, StartsAtTheMomentItIsGivenAndPlaysOnFromThere) {
                              reading + "); else setTimeout(look, 20); }; look(); })";
   const BrowseRun run =
       browse(PageDir, "afterglow.html?at=20",
-             {"--click", "#notice button", "--wait", state("playing"), "--eval", reading, "--eval", onward}, 180);
+             {"--click", "#notice button", "--wait", state("playing"), "--eval", "afterglowPage.playingFrom", "--eval",
+              onward},
+             180);
   ASSERT_EQ(run.status, 0) << run.describe();
   const double first = run.evals[0][0].get<double>(), later = run.evals[1][0].get<double>();
   const double wall = run.evals[1][1].get<double>() - run.evals[0][1].get<double>();
   EXPECT_NEAR(first, 20.0, 0.02) << "the first frame shown";
   EXPECT_GE(later, 20.5) << "the show does not run on";
-  // The first reading may be a slow frame old (0.6 s seen on two busy
-  // cores); the music run on through the seek put the show 3.4 s past the
-  // wall time.
-  EXPECT_LT(later - first, wall + 1.0) << "the show jumped past the seek: " << later - first << " s of show in " << wall
+  // A frame's slack; the music run on through the seek put the show 3.4 s
+  // past the wall time.
+  EXPECT_LT(later - first, wall + 0.5) << "the show jumped past the seek: " << later - first << " s of show in " << wall
                                        << " s of wall time";
 }
 
